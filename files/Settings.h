@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+class QIODevice;
+
+// What the settings file carries. Top and Left are the game window's outer edges in twips.
+struct SettingsValues {
+    float Top = 0;
+    float Left = 0;
+    QString Sanasto; // VocabularyPath
+    QString ExeDir;
+};
+
+// The number text of a single-precision twips value: no sign for positive values, no
+// grouping, no decimal separator for a whole value, else the shortest fraction after
+// decimalPoint.
+QString twipsNumberText(float value, QChar decimalPoint);
+
+// The leading-number rule: blanks and tabs anywhere are ignored, then sign, digits, a point
+// with digits and an exponent are read as far as they go; no number gives 0.
+float leadingNumber(const QString& text);
+
+// Applies the fields of a settings file to values, in file order (ReadSettings' core).
+// Keys are "Top=", "Left=", "Sanasto=", "ExeDir=", compared case-sensitively.
+void applySettings(QIODevice& device, SettingsValues& values);
+
+// The five lines "[Main]", "Top=", "Left=", "Sanasto=", "ExeDir=" in Windows-1252 with CR LF.
+// Throws Failure(BadFileName) for a path that has no Windows-1252 form.
+QByteArray settingsBytes(const SettingsValues& values, QChar decimalPoint);
+
+// Replaces the file at path atomically with settingsBytes. Throws Failure.
+void writeSettingsFile(const QString& path, const SettingsValues& values, QChar decimalPoint);
+
+// Reads the file at path into values (see applySettings). Throws Failure.
+void readSettingsFile(const QString& path, SettingsValues& values);

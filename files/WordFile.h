@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QIODevice;
+class WordTable;
+
+// Reads the fields of a Windows-1252 text file, one at a time.
+//  - Blanks and tabs before a field are skipped.
+//  - A field starting with a double quote runs to the next double quote (a comma inside
+//    belongs to the field); a quote never closed ends at the line end. Text between the
+//    closing quote and the next comma or line end is dropped.
+//  - Otherwise a field runs to the next comma or line end, which is consumed.
+//  - CR LF, CR alone and LF alone each end a line; the end of the file ends a field too.
+//  - An empty line, or nothing between two commas, is an empty field.
+//  - Every byte is one character (Ctrl+Z included).
+// A read error of the device throws Failure(FailureCode::DeviceIO).
+class WordFieldReader {
+public:
+    explicit WordFieldReader(QIODevice& device);
+
+    bool atEnd(); // no character left to read
+    QString ReadWordField();
+
+private:
+    QIODevice& m_device;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool fill();
+};
+
+// Decoding and encoding of the program's text files. encode throws Failure(BadFileName)
+// for text that has no Windows-1252 form.
+QString decodeWindows1252(const QByteArray& bytes);
+QByteArray encodeWindows1252(const QString& text);
+
+// Lets pending window events run (called after each word of a long loop).
+void letEventsRun();
+
+// A window kept busy during a load: disabled under the hourglass, then restored.
+class BusyWindow {
+public:
+    virtual ~BusyWindow() = default;
+    virtual void beginBusy() = 0;
+    virtual void endBusy() = 0;
+};
+
+// Every field of the file at path, events let run after each. Throws Failure (53 missing).
+// The busy window, if given, is made busy after the file has opened and restored afterwards,
+// on failure too.
+QStringList readWordListFile(const QString& path, BusyWindow* busy = nullptr,
+                             const std::function<void()>& afterEach = letEventsRun);
+
+// Fills the table from the file at path. The file is read whole into a staging list first,
+// so a failed read leaves the table, WordCount and WordIndex as they were; more than 32,767
+// fields store the first 32,767.
+void LoadWordTable(const QString& path, WordTable& table, BusyWindow* busy = nullptr);
+
+// The writing rule: every word followed by CR LF, in Windows-1252; no words is 0 bytes.
+QByteArray wordListBytes(const QStringList& words);
+
+// Writes words to path atomically (QSaveFile): a failed save leaves the old file whole.
+// afterEach runs after each word is written. Throws Failure.
+void saveWordListFile(const QString& path, const QStringList& words,
+                      const std::function<void()>& afterEach = letEventsRun);

@@ -1,0 +1,109 @@
+#include "Game.h"
+
+#include "RandomSource.h"
+#include "Score.h"
+#include "WordTable.h"
+
+QString objectName(GallowsPart part)
+{
+    switch (part) {
+    case GallowsPart::Rope:
+        return QStringLiteral("lineRope");
+    case GallowsPart::Head:
+        return QStringLiteral("shpHead");
+    case GallowsPart::Body:
+        return QStringLiteral("lineBody");
+    case GallowsPart::LeftHand:
+        return QStringLiteral("lineLeftHand");
+    case GallowsPart::RightHand:
+        return QStringLiteral("lineRightHand");
+    case GallowsPart::LeftLeg:
+        return QStringLiteral("lineLeftLeg");
+    case GallowsPart::RightLeg:
+        return QStringLiteral("LineRightLeg");
+    }
+    return {};
+}
+
+void Game::clear()
+{
+    Mask.clear();
+    SecretLength = 0;
+    RevealedCount = 0;
+    MissCount = 0;
+    GameOver = 0;
+}
+
+void Game::NewWord(WordTable& table, RandomSource& random)
+{
+    clear();
+    const double r = random.draw();
+    int index = static_cast<int>(table.WordCount * r);
+    // Guards a source that returns 1.0 or more; the draw is meant to lie in [0, 1).
+    if (index >= table.WordCount)
+        index = table.WordCount > 0 ? table.WordCount - 1 : 0;
+    table.WordIndex = index < 0 ? 0 : index;
+    SecretLength = static_cast<int>(table.entry(table.WordIndex).size());
+    Mask = QStringLiteral("_ ").repeated(SecretLength);
+}
+
+GuessResult Game::EvaluateGuess(const QString& letter, const WordTable& table, Score& score)
+{
+    GuessResult result;
+    if (GameOver != 0) {
+        result.Ignored = true;
+        return result;
+    }
+
+    const QString& secret = table.entry(table.WordIndex);
+    const int length = SecretLength;
+    QString mask;
+    mask.reserve(2 * static_cast<qsizetype>(length));
+    for (qsizetype i = 0; i < length; ++i) {
+        const QString character = i < secret.size() ? QString(secret.at(i)) : QString();
+        if (character == letter) {
+            mask += letter;
+            mask += QLatin1Char(' ');
+            ++RevealedCount;
+            ++result.Hits;
+        } else {
+            mask += Mask.mid(2 * i, 2);
+        }
+    }
+
+    if (!(result.Hits == 0 && MissCount == 6) && RevealedCount != SecretLength)
+        result.Cue = result.Hits > 0 ? SoundCue::CueHit : SoundCue::CueMiss;
+
+    Mask = mask;
+    result.WordText = Mask;
+
+    if (RevealedCount == SecretLength) {
+        score.CountWin();
+        GameOver = 1;
+        result.Outcome = GameOutcome::Won;
+        result.Message = QStringLiteral("Onneksi olkoon!");
+        result.Cue = SoundCue::CueWin;
+    }
+
+    if (result.Hits > 0)
+        return result;
+
+    ++MissCount;
+    if (MissCount >= 1 && MissCount <= 7)
+        result.FigurePart = static_cast<GallowsPart>(MissCount);
+    if (MissCount == 7) {
+        score.CountPlayed();
+        GameOver = 1;
+        result.Outcome = GameOutcome::Lost;
+        result.Message = QStringLiteral("No ehkä ensi kerralla...");
+        result.Cue = SoundCue::CueLoss;
+        QString spelled;
+        spelled.reserve(2 * secret.size());
+        for (const QChar c : secret) {
+            spelled += c;
+            spelled += QLatin1Char(' ');
+        }
+        result.WordText = spelled;
+    }
+    return result;
+}

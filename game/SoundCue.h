@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+enum class SoundCue { CueHit = 1, CueMiss = 2, CueWin = 3, CueLoss = 4, CueNewWord = 5 };
+
+// Plays one WAV file by path without waiting for it. A missing or unplayable file plays
+// nothing and reports nothing; a new cue cuts off one still playing.
+class CuePlayer {
+public:
+    virtual ~CuePlayer() = default;
+    virtual void play(const QString& path) = 0;
+};
+
+// The cue table. The paths are fixed once, from the program directory given at construction
+// (the game window builds it when it loads), so later changes of the current directory do not
+// move them.
+class SoundCues {
+public:
+    explicit SoundCues(const QString& programDir);
+
+    static QString fileName(SoundCue cue); // "jrvasnd1.wav" ... "jrvasnd5.wav"
+    QString CuePath(SoundCue cue) const;
+    void PlayCue(SoundCue cue, CuePlayer& player) const;
+
+    // SND_ASYNC | SND_NODEFAULT: kept as the documented meaning of what CuePlayer promises.
+    static constexpr int SoundFlags = 3;
+
+private:
+    std::array<QString, 5> m_paths;
+};
