@@ -1,0 +1,129 @@
+#pragma once
+
+// Scripted stand-ins for the platform seams, shared by the window tests.
+
+#include "AboutBox.h"
+#include "FileDialog.h"
+#include "MessageBoxes.h"
+#include "Platform.h"
+#include "RandomSource.h"
+#include "Screen.h"
+#include "SoundCue.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FakeMessageBoxes : public MessageBoxes {
+public:
+    void inform(QWidget*, const QString& text) override { informed << text; }
+    bool askToSave(QWidget*) override
+    {
+        ++questions;
+        if (saveAnswers.empty())
+            return false;
+        const bool answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+    QStringList informed;
+    int questions = 0;
+    std::deque<bool> saveAnswers; // true = Yes
+};
+
+class FakeCuePlayer : public CuePlayer {
+public:
+    void play(const QString& path) override { played << path; }
+    QStringList played;
+};
+
+// Returns the scripted values in turn, then repeats the last one (0 when none is scripted).
+class ScriptedRandom : public RandomSource {
+public:
+    double draw() override
+    {
+        if (!values.empty()) {
+            last = values.front();
+            values.pop_front();
+        }
+        return last;
+    }
+    std::deque<double> values;
+    double last = 0.0;
+};
+
+class FakeScreen : public Screen {
+public:
+    double logicalDpi() const override { return dpi; }
+    QRect geometry() const override { return rect; }
+    bool titleBarOnScreen(const QRect& outer) const override
+    {
+        return rect.intersects(QRect(outer.left(), outer.top(), outer.width(), 20));
+    }
+    double dpi = 96.0;
+    QRect rect{0, 0, 1280, 1024};
+};
+
+class FakeAboutBox : public AboutBox {
+public:
+    void showAbout(QWidget* caller, Caller which) override { calls.append({caller, which}); }
+    QList<QPair<QWidget*, Caller>> calls;
+};
+
+// A file dialog whose answers are scripted: each use takes the next answer from a shared
+// script, a path or a cancel (std::nullopt; also when the script is empty). Every use is logged.
+struct DialogUse {
+    bool save;
+    QString nameFilters;
+    QString initDir;
+};
+using DialogScript = std::deque<std::optional<QString>>;
+
+class FakeFileDialog : public FileDialog {
+public:
+    FakeFileDialog(DialogScript& script, QList<DialogUse>& log) : m_script(script), m_log(log) {}
+
+protected:
+    std::optional<QString> choose(Mode mode, const QString& nameFilters, const QString& initDir,
+                                  const QString&) override
+    {
+        m_log.append({mode == Mode::Save, nameFilters, initDir});
+        if (m_script.empty())
+            return std::nullopt;
+        auto answer = m_script.front();
+        m_script.pop_front();
+        return answer;
+    }
+
+private:
+    DialogScript& m_script;
+    QList<DialogUse>& m_log;
+};
+
+// One set of fakes and the Platform made of them. Every file dialog created through the
+// platform answers from dialogAnswers and logs into dialogUses.
+struct FakePlatform {
+    FakeMessageBoxes messages;
+    FakeCuePlayer cues;
+    ScriptedRandom random;
+    FakeScreen screen;
+    FakeAboutBox about;
+    DialogScript dialogAnswers;
+    QList<DialogUse> dialogUses;
+    int dialogsCreated = 0;
+
+    Platform platform()
+    {
+        return Platform{messages, cues, random, screen, about, [this](QWidget*) {
+                            ++dialogsCreated;
+                            return std::unique_ptr<FileDialog>(
+                                std::make_unique<FakeFileDialog>(dialogAnswers, dialogUses));
+                        }};
+    }
+};
