@@ -4,7 +4,7 @@
 #include "Score.h"
 #include "WordTable.h"
 
-QString objectName(GallowsPart part)
+QString controlName(GallowsPart part)
 {
     switch (part) {
     case GallowsPart::Rope:

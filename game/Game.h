@@ -11,7 +11,7 @@ class Score;
 class RandomSource;
 
 // The seven figure parts in the order the misses show them; the value is the miss count that
-// shows the part. objectName() gives the game window's control name.
+// shows the part. controlName() gives the game window's control name.
 enum class GallowsPart {
     Rope = 1,
     Head,
@@ -21,7 +21,7 @@ enum class GallowsPart {
     LeftLeg,
     RightLeg
 };
-QString objectName(GallowsPart part); // "lineRope", "shpHead", ..., "LineRightLeg"
+QString controlName(GallowsPart part); // "lineRope", "shpHead", ..., "LineRightLeg"
 
 enum class GameOutcome { Continues, Won, Lost };
 
