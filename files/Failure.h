@@ -10,7 +10,7 @@ class QFileDevice;
 // Failure codes. 53 and 32755 have fixed meanings; the others are ours, chosen after the
 // classic run-time error numbers so that a reported code tells what went wrong.
 namespace FailureCode {
-constexpr int BadFileName = 52;      // a path that cannot be written in Windows-1252
+constexpr int BadFileName = 52;      // a path or word that cannot be written in Windows-1252
 constexpr int FileNotFound = 53;     // reported as "Tiedostoa <path> ei löydy."
 constexpr int DeviceIO = 57;         // read or write error of the device
 constexpr int DiskFull = 61;         // no space left

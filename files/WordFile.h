@@ -17,24 +17,34 @@ class WordTable;
 //  - Otherwise a field runs to the next comma or line end, which is consumed.
 //  - CR LF, CR alone and LF alone each end a line; the end of the file ends a field too.
 //  - An empty line, or nothing between two commas, is an empty field.
+//  - Blanks after an unquoted field, and a double quote inside one, belong to the field.
 //  - Every byte is one character (Ctrl+Z included).
-// A read error of the device throws Failure(FailureCode::DeviceIO).
+// A read error of the device throws Failure(FailureCode::DeviceIO) naming path.
+// The device is read in chunks, each decoded whole; fields are cut from the decoded text.
 class WordFieldReader {
 public:
     explicit WordFieldReader(QIODevice& device);
+    WordFieldReader(QIODevice& device, const QString& path);
 
     bool atEnd(); // no character left to read
     QString ReadWordField();
 
 private:
     QIODevice& m_device;
-    QByteArray m_buffer;
+    QString m_path;
+    QByteArray m_buffer; // the chunk as read
+    QString m_text;      // the chunk decoded, one character per byte
     qsizetype m_pos = 0;
     bool fill();
+    bool ensure() { return m_pos < m_text.size() || fill(); }
+    QString takeUntil(QChar delimiter);
+    void consumeLineEnd();
 };
 
-// Decoding and encoding of the program's text files. encode throws Failure(BadFileName)
-// for text that has no Windows-1252 form.
+// Decoding and encoding of the program's text files, through Qt's windows-1252 codec. Every
+// byte decodes to exactly one character (the five bytes Windows-1252 leaves undefined become
+// U+0081, U+008D, U+008F, U+0090, U+009D) and encodes back to the same byte. encode throws
+// Failure(BadFileName) for text that has no Windows-1252 form.
 QString decodeWindows1252(const QByteArray& bytes);
 QByteArray encodeWindows1252(const QString& text);
 

@@ -1,0 +1,149 @@
+#include "Settings.h"
+
+#include "Failure.h"
+#include "WordFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+QString twipsNumberText(float value, QChar decimalPoint)
+{
+    if (!std::isfinite(value) || value == 0.0f)
+        return QStringLiteral("0");
+    // Fixed notation with the fewest digits that read back as the same float: whole values
+    // get no fraction, 2340.5f gives "2340.5", 0.1f gives "0.1".
+    // A separator outside Latin-1 has no single byte in the file; the point stands in.
+    if (decimalPoint.unicode() > 0xff)
+        decimalPoint = QLatin1Char('.');
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+    text.replace(QLatin1Char('.'), decimalPoint);
+    return text;
+}
+
+float leadingNumber(const QString& text)
+{
+    std::string number;
+    number.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t')
+            number.push_back(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '\x7f');
+    }
+
+    const auto isDigit = [&](std::size_t i) {
+        return i < number.size() && number[i] >= '0' && number[i] <= '9';
+    };
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
+        negative = number[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    bool anyDigit = false;
+    while (isDigit(i)) {
+        ++i;
+        anyDigit = true;
+    }
+    if (i < number.size() && number[i] == '.') {
+        ++i;
+        while (isDigit(i)) {
+            ++i;
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return 0.0f;
+    // An exponent counts only when digits follow its letter (and sign).
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < number.size() && (number[j] == '+' || number[j] == '-'))
+            ++j;
+        if (isDigit(j)) {
+            while (isDigit(j))
+                ++j;
+            i = j;
+        }
+    }
+
+    float value = 0.0f;
+    const char* first = number.data() + start;
+    const auto result = std::from_chars(first, number.data() + i, value);
+    // Too large for a float: no usable position, treated like text without a number.
+    if (result.ec != std::errc())
+        return 0.0f;
+    return negative ? -value : value;
+}
+
+void applySettings(QIODevice& device, SettingsValues& values)
+{
+    WordFieldReader reader(device);
+    while (!reader.atEnd()) {
+        const QString field = reader.ReadWordField();
+        const qsizetype equals = field.indexOf(QLatin1Char('='));
+        const QString key = equals < 0 ? QString() : field.left(equals + 1);
+        const QString value = equals < 0 ? field : field.mid(equals + 1);
+        if (key == QLatin1String("Top="))
+            values.Top = leadingNumber(value);
+        else if (key == QLatin1String("Left="))
+            values.Left = leadingNumber(value);
+        else if (key == QLatin1String("Sanasto="))
+            values.Sanasto = value;
+        else if (key == QLatin1String("ExeDir="))
+            values.ExeDir = value;
+    }
+}
+
+QByteArray settingsBytes(const SettingsValues& values, QChar decimalPoint)
+{
+    const auto encodePath = [](const QString& path) {
+        try {
+            return encodeWindows1252(path);
+        } catch (const Failure&) {
+            throw Failure(FailureCode::BadFileName, path);
+        }
+    };
+    const QByteArray crlf("\r\n");
+    QByteArray bytes;
+    bytes += "[Main]" + crlf;
+    bytes += "Top=" + twipsNumberText(values.Top, decimalPoint).toLatin1() + crlf;
+    bytes += "Left=" + twipsNumberText(values.Left, decimalPoint).toLatin1() + crlf;
+    bytes += "Sanasto=" + encodePath(values.Sanasto) + crlf;
+    bytes += "ExeDir=" + encodePath(values.ExeDir) + crlf;
+    return bytes;
+}
+
+void writeSettingsFile(const QString& path, const SettingsValues& values, QChar decimalPoint)
+{
+    // Everything that can fail without the file system fails before the file is touched.
+    const QByteArray bytes = settingsBytes(values, decimalPoint);
+    if (path.isEmpty())
+        throw Failure(FailureCode::PathFileAccess, path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failureFromFile(file, path, false);
+    if (file.write(bytes) != bytes.size())
+        throw failureFromFile(file, path, false);
+    if (!file.commit())
+        throw failureFromFile(file, path, false);
+}
+
+void readSettingsFile(const QString& path, SettingsValues& values)
+{
+    if (path.isEmpty())
+        throw Failure(FailureCode::FileNotFound, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw failureFromFile(file, path, true);
+    try {
+        applySettings(file, values);
+    } catch (const Failure& failure) {
+        throw Failure(failure.code(), path);
+    }
+}

@@ -1,0 +1,222 @@
+#include "WordFile.h"
+
+#include "Failure.h"
+#include "WordTable.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <limits>
+
+namespace {
+
+constexpr qsizetype ChunkSize = 64 * 1024;
+constexpr char Codec[] = "windows-1252";
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Qt finds windows-1252 through ICU; a Qt built without it cannot read our files at all.
+void requireValid(const QStringConverter& converter)
+{
+    if (!converter.isValid())
+        qFatal("This Qt has no windows-1252 codec (it was built without ICU)");
+}
+
+// Reads every field of the file at path. Fields past keep are read (so a read failure
+// anywhere still fails the whole read) but not stored.
+QStringList readFields(const QString& path, BusyWindow* busy,
+                       const std::function<void()>& afterEach, qsizetype keep)
+{
+    // QFile warns on the console for an empty name; it is simply a file that is not there.
+    if (path.isEmpty())
+        throw Failure(FailureCode::FileNotFound, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw failureFromFile(file, path, true);
+
+    if (busy)
+        busy->beginBusy();
+    QStringList fields;
+    try {
+        WordFieldReader reader(file, path);
+        while (!reader.atEnd()) {
+            QString field = reader.ReadWordField();
+            if (fields.size() < keep)
+                fields.append(std::move(field));
+            if (afterEach)
+                afterEach();
+        }
+    } catch (...) {
+        if (busy)
+            busy->endBusy();
+        throw;
+    }
+    if (busy)
+        busy->endBusy();
+    return fields;
+}
+
+} // namespace
+
+WordFieldReader::WordFieldReader(QIODevice& device) : m_device(device) {}
+
+WordFieldReader::WordFieldReader(QIODevice& device, const QString& path)
+    : m_device(device), m_path(path)
+{
+}
+
+bool WordFieldReader::fill()
+{
+    m_buffer.resize(ChunkSize);
+    const qint64 n = m_device.read(m_buffer.data(), ChunkSize);
+    if (n < 0)
+        throw Failure(FailureCode::DeviceIO, m_path);
+    m_buffer.resize(static_cast<qsizetype>(n));
+    m_text = decodeWindows1252(m_buffer);
+    m_pos = 0;
+    return n > 0;
+}
+
+bool WordFieldReader::atEnd()
+{
+    return !ensure();
+}
+
+// The text up to, not including, the delimiter or a line end, across chunks if need be.
+QString WordFieldReader::takeUntil(QChar delimiter)
+{
+    QString taken;
+    while (ensure()) {
+        const QChar* data = m_text.constData();
+        const qsizetype size = m_text.size();
+        qsizetype end = m_pos;
+        while (end < size && data[end] != delimiter && !isLineEnd(data[end]))
+            ++end;
+        if (taken.isEmpty())
+            taken = m_text.mid(m_pos, end - m_pos);
+        else
+            taken += QStringView(m_text).mid(m_pos, end - m_pos);
+        m_pos = end;
+        if (end < size)
+            break;
+    }
+    return taken;
+}
+
+void WordFieldReader::consumeLineEnd()
+{
+    const QChar c = m_text.at(m_pos++);
+    if (c == u'\r' && ensure() && m_text.at(m_pos) == u'\n')
+        ++m_pos;
+}
+
+QString WordFieldReader::ReadWordField()
+{
+    while (ensure() && (m_text.at(m_pos) == u' ' || m_text.at(m_pos) == u'\t'))
+        ++m_pos;
+    if (!ensure())
+        return {};
+
+    QString field;
+    if (m_text.at(m_pos) == u'"') {
+        ++m_pos;
+        // Stopping at the line end keeps a stray quote from swallowing the rest of the file.
+        field = takeUntil(u'"');
+        if (ensure() && m_text.at(m_pos) == u'"') {
+            ++m_pos;
+            takeUntil(u',');
+        }
+    } else {
+        field = takeUntil(u',');
+    }
+
+    if (ensure()) {
+        if (m_text.at(m_pos) == u',')
+            ++m_pos;
+        else
+            consumeLineEnd();
+    }
+    return field;
+}
+
+QString decodeWindows1252(const QByteArray& bytes)
+{
+    QStringDecoder decoder(Codec, QStringConverter::Flag::Stateless);
+    requireValid(decoder);
+    return decoder.decode(bytes);
+}
+
+QByteArray encodeWindows1252(const QString& text)
+{
+    QStringEncoder encoder(Codec, QStringConverter::Flag::Stateless);
+    requireValid(encoder);
+    QByteArray bytes = encoder.encode(text);
+    // The codec substitutes what it cannot map; a byte count that differs from the character
+    // count, or text that does not decode back, also means the text has no exact form.
+    if (encoder.hasError() || bytes.size() != text.size() || decodeWindows1252(bytes) != text)
+        throw Failure(FailureCode::BadFileName);
+    return bytes;
+}
+
+void letEventsRun()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+QStringList readWordListFile(const QString& path, BusyWindow* busy,
+                             const std::function<void()>& afterEach)
+{
+    return readFields(path, busy, afterEach, std::numeric_limits<qsizetype>::max());
+}
+
+void LoadWordTable(const QString& path, WordTable& table, BusyWindow* busy)
+{
+    const QStringList staging = readFields(path, busy, letEventsRun, WordTable::Capacity);
+    table.fill(staging);
+}
+
+QByteArray wordListBytes(const QStringList& words)
+{
+    if (words.isEmpty())
+        return {};
+    return encodeWindows1252(words.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void saveWordListFile(const QString& path, const QStringList& words,
+                      const std::function<void()>& afterEach)
+{
+    QByteArray bytes;
+    try {
+        bytes = wordListBytes(words);
+    } catch (const Failure& failure) {
+        throw Failure(failure.code(), path);
+    }
+    if (path.isEmpty())
+        throw Failure(FailureCode::PathFileAccess, path);
+
+    // QSaveFile writes a new file beside the old one and renames it over the old one only
+    // when everything has been written, so a failed save leaves the old file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failureFromFile(file, path, false);
+    qsizetype offset = 0;
+    for (const QString& word : words) {
+        // One byte per character, so each word's line is its length plus CR LF.
+        const qsizetype length = word.size() + 2;
+        if (file.write(bytes.constData() + offset, length) != length)
+            throw failureFromFile(file, path, false);
+        offset += length;
+        if (afterEach)
+            afterEach();
+    }
+    if (!file.commit())
+        throw failureFromFile(file, path, false);
+}
