@@ -1,0 +1,40 @@
+#!/bin/sh
+# The installed desktop entry, AppStream metadata and icons: both validators pass, and the
+# files agree with each other and with what is installed.
+#   metadata.sh <cmake> <binary-dir> <version> <app-id>
+set -eu
+CMAKE_COMMAND=$1
+binary_dir=$2
+version=$3
+app_id=$4
+. "$(dirname "$0")/lib.sh"
+
+make_work_dir
+prefix="$work/prefix"
+install_build "$binary_dir" "$prefix"
+desktop="$prefix/share/applications/$app_id.desktop"
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+# --no-net: the screenshot and home page are published URLs that a build machine may not reach.
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate rejects $metainfo"
+
+key() {
+    sed -n "s/^$1=//p" "$desktop"
+}
+[ "$(key Exec)" = jorvaste95 ] && [ -x "$prefix/bin/jorvaste95" ] ||
+    fail "Exec=$(key Exec) does not name the installed launcher"
+[ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon), the icons are installed as $app_id"
+[ -n "$(key 'Name\[fi\]')" ] && [ -n "$(key 'Comment\[fi\]')" ] || fail "no Finnish Name or Comment"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $app_id.desktop"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "no release $version in the metainfo"
+
+# Each theme size holds a picture of that size.
+for size in 16 22 24 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png"
+    file -b "$icon" | grep -q "^PNG image data, $size x $size," ||
+        fail "$icon is not a ${size}x$size PNG: $(file -b "$icon")"
+done
+
+note "ok"
