@@ -1,14 +1,19 @@
 #pragma once
 
 #include "EditorHost.h"
+#include "Platform.h"
+#include "SoundCue.h"
 #include "WordFile.h"
 
 #include <QMainWindow>
 #include <QSizeF>
 
 #include <functional>
+#include <memory>
 
-struct Platform;
+class FileDialog;
+class GameWindowLayout;
+struct GuessResult;
 struct RunData;
 
 // The game window, Form1. Its public face towards start-up (Main); the controls, the letter
@@ -19,6 +24,7 @@ public:
     // Creating the window is its load step: it fixes the sound-cue paths from the current
     // directory.
     GameWindow(RunData& run, const Platform& platform, QWidget* parent = nullptr);
+    ~GameWindow() override;
 
     // Outer (frame) size and position in twips, as start-up and the settings use them.
     QSizeF outerSizeTwips() const;
@@ -47,4 +53,43 @@ public:
     // BusyWindow (a New vocabulary load)
     void beginBusy() override;
     void endBusy() override;
+
+    // The cue table fixed by the load step.
+    const SoundCues& soundCues() const { return m_cues; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void letterClicked(int index);
+    void newWordFromButton();
+    void newWordFromMenu();
+    void newVocabulary();
+    void openEditor();
+    void showAbout();
+    void quit();
+
+    // Runs one command; a failure that escapes it is reported, never passed to Qt.
+    void guarded(const std::function<void()>& command);
+    void reportFailure(int code, const QString& message);
+    void countAbandonedGame();
+    void newWord(); // NewWord with the window's steps around it
+    void clearGame();
+    void showGuess(const GuessResult& result);
+    void showScore();
+    void setMessage(const QString& text);
+    void describeFigure();
+    void describeWord();
+    QPoint outerTopLeft() const;
+    void setHourglass();
+    void restorePointer();
+
+    RunData& m_run;
+    Platform m_platform;
+    std::unique_ptr<GameWindowLayout> m_controls;
+    std::unique_ptr<FileDialog> m_dialog; // CommonDialog1, one for the window's life
+    SoundCues m_cues;
+    std::function<void()> m_exitStep;
+    QString GuessLetter;
+    bool m_hourglass = false;
 };

@@ -1,0 +1,376 @@
+#include "GameWindow.h"
+
+#include "AboutBox.h"
+#include "EditorWindow.h"
+#include "Failure.h"
+#include "FileDialog.h"
+#include "GameWindowLayout.h"
+#include "MessageBoxes.h"
+#include "Paths.h"
+#include "RunData.h"
+#include "Screen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Jorvaste 95");
+
+// A failure that is not one of ours (out of memory and the like): the classic "internal error".
+constexpr int InternalError = 51;
+
+// Leading and trailing blanks removed; other white space is part of a file name.
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
+    : QMainWindow(parent), m_run(run), m_platform(platform), m_cues(ProgramDir())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ProgramTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
+    // Fixed single border: minimise and close, no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    m_controls = std::make_unique<GameWindowLayout>(*this, Twips(m_platform.screen.logicalDpi()));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_dialog = m_platform.makeFileDialog(this);
+
+    const GameWindowLayout& c = *m_controls;
+    for (int i = 0; i < GameWindowLayout::LetterCount; ++i)
+        connect(c.letters[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { guarded([this, i] { letterClicked(i); }); });
+    connect(c.cmdUusiSana, &QPushButton::clicked, this,
+            [this] { guarded([this] { newWordFromButton(); }); });
+    connect(c.mnuUusiSana, &QAction::triggered, this,
+            [this] { guarded([this] { newWordFromMenu(); }); });
+    connect(c.mnuLopeta, &QAction::triggered, this, [this] { guarded([this] { quit(); }); });
+    connect(c.mnuUusiSanasto, &QAction::triggered, this,
+            [this] { guarded([this] { newVocabulary(); }); });
+    connect(c.mnuEditori, &QAction::triggered, this,
+            [this] { guarded([this] { openEditor(); }); });
+    connect(c.mnuTietoja, &QAction::triggered, this,
+            [this] { guarded([this] { showAbout(); }); });
+    // mnuOletussanasto is checkable: the action reverses its own tick and nothing else happens.
+
+    c.cmdUusiSana->setFocus();
+    describeFigure();
+    describeWord();
+    showScore();
+    setMessage(QString());
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::guarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const Failure& failure) {
+        reportFailure(failure.code(), failure.message());
+    } catch (const std::exception&) {
+        reportFailure(InternalError, Failure(InternalError).message());
+    }
+}
+
+void GameWindow::reportFailure(int code, const QString& message)
+{
+    // A failure during a load has already given the window back; make sure of it anyway.
+    endBusy();
+    if (code == FailureCode::DialogCancelled)
+        return;
+    m_platform.messages.inform(this, message);
+}
+
+void GameWindow::letterClicked(int index)
+{
+    QPushButton* button = m_controls->letters[static_cast<std::size_t>(index)];
+    GuessLetter = GameWindowLayout::letterCaption(index).toLower();
+    showGuess(m_run.game.EvaluateGuess(GuessLetter, m_run.table, m_run.score));
+    button->setEnabled(false);
+}
+
+void GameWindow::showGuess(const GuessResult& result)
+{
+    if (result.Ignored)
+        return;
+    m_controls->lblSana->setText(result.WordText);
+    describeWord();
+    if (result.FigurePart) {
+        m_controls->part(*result.FigurePart)->show();
+        describeFigure();
+    }
+    if (result.Outcome != GameOutcome::Continues) {
+        showScore();
+        setMessage(result.Message);
+    }
+    if (result.Cue)
+        m_cues.PlayCue(*result.Cue, m_platform.cues);
+}
+
+void GameWindow::countAbandonedGame()
+{
+    if (m_run.game.GameOver == 0)
+        m_run.score.CountPlayed();
+    showScore();
+}
+
+void GameWindow::newWordFromButton()
+{
+    countAbandonedGame();
+    m_cues.PlayCue(SoundCue::CueNewWord, m_platform.cues);
+    newWord();
+}
+
+void GameWindow::newWordFromMenu()
+{
+    countAbandonedGame();
+    newWord();
+}
+
+void GameWindow::newWord()
+{
+    for (QPushButton* button : m_controls->letters)
+        button->setEnabled(true);
+    for (QWidget* part : m_controls->figure)
+        part->hide();
+    setMessage(QString());
+    m_run.game.NewWord(m_run.table, m_platform.random);
+    m_controls->lblSana->setText(m_run.game.Mask);
+    describeFigure();
+    describeWord();
+}
+
+void GameWindow::clearGame()
+{
+    m_run.game.clear();
+    setMessage(QString());
+}
+
+void GameWindow::newVocabulary()
+{
+    FileDialog& dialog = *m_dialog;
+    dialog.Filter = QStringLiteral("Sanasto *.sto|*.sto");
+    dialog.CancelError = true;
+    dialog.ShowOpen();
+    if (!dialog.FileName.isEmpty()) {
+        const QString path = dialog.FileName;
+        const QString title = dialog.FileTitle;
+        // The loader reads the whole file before it touches the table, so a failed read leaves
+        // the word list and the game in play as they were.
+        LoadWordTable(path, m_run.table, this);
+        setDefaultVocabularyItem(true, true);
+        m_run.VocabularyPath = path;
+        setWindowTitle(trimBlanks(title.toLower()) + QStringLiteral(" - ") + ProgramTitle);
+    }
+    clearGame();
+    m_run.score.ResetScore();
+    showScore();
+    newWord();
+}
+
+void GameWindow::openEditor()
+{
+    EditorWindow::openOver(m_run, m_platform, *this);
+}
+
+void GameWindow::showAbout()
+{
+    m_platform.about.showAbout(this, AboutBox::Caller::GameWindow);
+}
+
+void GameWindow::quit()
+{
+    setEnabled(false);
+    setHourglass();
+    close();
+}
+
+void GameWindow::closeEvent(QCloseEvent* event)
+{
+    setEnabled(false);
+    setHourglass();
+    if (m_exitStep)
+        guarded(m_exitStep);
+    restorePointer();
+    // The exit step never refuses a close request.
+    event->accept();
+}
+
+void GameWindow::setExitStep(std::function<void()> step)
+{
+    m_exitStep = std::move(step);
+}
+
+void GameWindow::startFirstGame()
+{
+    clearGame();
+    m_run.score.ResetScore();
+    showScore();
+    newWord();
+}
+
+void GameWindow::showScore()
+{
+    const GameWindowLayout& c = *m_controls;
+    const Score& score = m_run.score;
+    const QLabel* captions[] = {c.Label1, c.Label3, c.Label4};
+    QLabel* values[] = {c.lblSanat, c.lblArvattu, c.lblProsentti};
+    const int numbers[] = {score.PlayedCount, score.GuessedCount, score.GuessedPercent};
+    for (int i = 0; i < 3; ++i) {
+        values[i]->setText(QString::number(numbers[i]));
+        values[i]->setAccessibleName(captions[i]->text() + QLatin1Char(' ') + values[i]->text());
+    }
+}
+
+void GameWindow::setMessage(const QString& text)
+{
+    m_controls->lblPelattu->setText(text);
+    m_controls->lblPelattu->setAccessibleName(text.isEmpty() ? QStringLiteral("Ei viestiä")
+                                                             : text);
+}
+
+void GameWindow::describeFigure()
+{
+    m_controls->Frame4->setAccessibleName(
+        QStringLiteral("Hirsipuu, %1 väärää arvausta 7:stä").arg(m_run.game.MissCount));
+}
+
+void GameWindow::describeWord()
+{
+    // Every position of the display is a character and its blank; "_" is a hidden letter.
+    const QString text = m_controls->lblSana->text();
+    QStringList spelled;
+    for (qsizetype i = 0; i < text.size(); i += 2) {
+        const QChar c = text.at(i);
+        spelled << (c == QLatin1Char('_') ? QStringLiteral("tyhjä") : QString(c));
+    }
+    m_controls->lblSana->setAccessibleName(spelled.isEmpty()
+                                               ? QStringLiteral("Sana: ei kirjaimia")
+                                               : QStringLiteral("Sana: ") +
+                                                     spelled.join(QStringLiteral(", ")));
+}
+
+QPoint GameWindow::outerTopLeft() const
+{
+    if (!isMinimized())
+        return frameGeometry().topLeft();
+    // While minimised the stored position is the one the window returns to.
+    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    return normalGeometry().topLeft() - frameOffset;
+}
+
+QSizeF GameWindow::outerSizeTwips() const
+{
+    const Twips twips(m_platform.screen.logicalDpi());
+    const QSize size = frameGeometry().size();
+    return QSizeF(twips.twips(size.width()), twips.twips(size.height()));
+}
+
+void GameWindow::moveOuterTwips(double left, double top)
+{
+    const Twips twips(m_platform.screen.logicalDpi());
+    move(twips.px(left), twips.px(top));
+}
+
+double GameWindow::outerLeftTwips() const
+{
+    return Twips(m_platform.screen.logicalDpi()).twips(outerTopLeft().x());
+}
+
+double GameWindow::outerTopTwips() const
+{
+    return Twips(m_platform.screen.logicalDpi()).twips(outerTopLeft().y());
+}
+
+bool GameWindow::defaultVocabularyTicked() const
+{
+    return m_controls->mnuOletussanasto->isChecked();
+}
+
+void GameWindow::setDefaultVocabularyTicked(bool ticked)
+{
+    m_controls->mnuOletussanasto->setChecked(ticked);
+}
+
+QRect GameWindow::hostFrameGeometry() const
+{
+    return frameGeometry();
+}
+
+void GameWindow::hideHost()
+{
+    hide();
+}
+
+void GameWindow::setHostCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void GameWindow::setDefaultVocabularyItem(bool enabled, bool clearTick)
+{
+    m_controls->mnuOletussanasto->setEnabled(enabled);
+    if (clearTick)
+        m_controls->mnuOletussanasto->setChecked(false);
+}
+
+void GameWindow::resetScoreAndNewWord()
+{
+    m_run.score.ResetScore();
+    showScore();
+    newWord();
+}
+
+void GameWindow::showHostWithFocus()
+{
+    show();
+    raise();
+    activateWindow();
+    m_controls->cmdUusiSana->setFocus();
+}
+
+void GameWindow::beginBusy()
+{
+    setEnabled(false);
+    setHourglass();
+}
+
+void GameWindow::endBusy()
+{
+    setEnabled(true);
+    restorePointer();
+}
+
+void GameWindow::setHourglass()
+{
+    if (m_hourglass)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_hourglass = true;
+}
+
+void GameWindow::restorePointer()
+{
+    if (!m_hourglass)
+        return;
+    QApplication::restoreOverrideCursor();
+    m_hourglass = false;
+}
