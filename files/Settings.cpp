@@ -1,10 +1,10 @@
 #include "Settings.h"
 
+#include "AtomicFile.h"
 #include "Failure.h"
 #include "WordFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -123,15 +123,9 @@ void writeSettingsFile(const QString& path, const SettingsValues& values, QChar 
 {
     // Everything that can fail without the file system fails before the file is touched.
     const QByteArray bytes = settingsBytes(values, decimalPoint);
-    if (path.isEmpty())
-        throw Failure(FailureCode::PathFileAccess, path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failureFromFile(file, path, false);
-    if (file.write(bytes) != bytes.size())
-        throw failureFromFile(file, path, false);
-    if (!file.commit())
-        throw failureFromFile(file, path, false);
+    AtomicFile file(path);
+    file.write(bytes.constData(), bytes.size());
+    file.commit();
 }
 
 void readSettingsFile(const QString& path, SettingsValues& values)

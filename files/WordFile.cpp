@@ -1,12 +1,12 @@
 #include "WordFile.h"
 
+#include "AtomicFile.h"
 #include "Failure.h"
 #include "WordTable.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -199,24 +199,20 @@ void saveWordListFile(const QString& path, const QStringList& words,
     } catch (const Failure& failure) {
         throw Failure(failure.code(), path);
     }
-    if (path.isEmpty())
-        throw Failure(FailureCode::PathFileAccess, path);
-
-    // QSaveFile writes a new file beside the old one and renames it over the old one only
-    // when everything has been written, so a failed save leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failureFromFile(file, path, false);
-    qsizetype offset = 0;
+    AtomicFile file(path);
+    // Events run after each word; the bytes go out in larger blocks.
+    qsizetype written = 0;
+    qsizetype end = 0;
     for (const QString& word : words) {
         // One byte per character, so each word's line is its length plus CR LF.
-        const qsizetype length = word.size() + 2;
-        if (file.write(bytes.constData() + offset, length) != length)
-            throw failureFromFile(file, path, false);
-        offset += length;
+        end += word.size() + 2;
+        if (end - written >= ChunkSize) {
+            file.write(bytes.constData() + written, end - written);
+            written = end;
+        }
         if (afterEach)
             afterEach();
     }
-    if (!file.commit())
-        throw failureFromFile(file, path, false);
+    file.write(bytes.constData() + written, end - written);
+    file.commit();
 }
