@@ -1,0 +1,275 @@
+// The settings file: number texts, the leading-number rule, reading field by field, writing.
+
+#include "Failure.h"
+#include "Settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(SettingsValues)
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(JORVASTE_TEST_DATA "/files/") + QLatin1String(name);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+// What start-up holds before the file is read: a missing key must leave these.
+SettingsValues before()
+{
+    return {11, 22, QStringLiteral("vanha.sto"), QStringLiteral("/vanha/")};
+}
+
+SettingsValues values(float top, float left, const QString& sanasto, const QString& exeDir)
+{
+    return {top, left, sanasto, exeDir};
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void numberText_data();
+    void numberText();
+    void numberTextReadsBackExactly();
+    void leadingNumber_data();
+    void leadingNumber();
+    void readsFile_data();
+    void readsFile();
+    void writesTheFiveLines_data();
+    void writesTheFiveLines();
+    void anyRunLeavesExactlyFiveLines();
+    void pathOutsideWindows1252IsRefused();
+    void failedWriteLeavesOldFileWhole();
+    void failures();
+};
+
+void TestSettings::numberText_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QChar>("point");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 1200.0f << QChar(u'.') << "1200";
+    QTest::newRow("whole, comma locale") << 1200.0f << QChar(u',') << "1200";
+    QTest::newRow("zero") << 0.0f << QChar(u'.') << "0";
+    QTest::newRow("negative zero") << -0.0f << QChar(u'.') << "0";
+    QTest::newRow("negative") << -120.0f << QChar(u'.') << "-120";
+    QTest::newRow("half with point") << 2340.5f << QChar(u'.') << "2340.5";
+    QTest::newRow("half with comma") << 2340.5f << QChar(u',') << "2340,5";
+    QTest::newRow("negative fraction") << -0.5f << QChar(u',') << "-0,5";
+    QTest::newRow("shortest for a float") << 0.1f << QChar(u'.') << "0.1";
+    QTest::newRow("seven digits") << 123.456f << QChar(u'.') << "123.456";
+    QTest::newRow("large whole") << 16777216.0f << QChar(u'.') << "16777216";
+}
+
+void TestSettings::numberText()
+{
+    QFETCH(float, value);
+    QFETCH(QChar, point);
+    QFETCH(QString, text);
+    QCOMPARE(twipsNumberText(value, point), text);
+}
+
+void TestSettings::numberTextReadsBackExactly()
+{
+    for (const float value : {1.0f / 3.0f, -2.0f / 3.0f, 7654.321f, 1e-3f, 98765.43f, 1e20f}) {
+        const QString text = twipsNumberText(value, QLatin1Char('.'));
+        QVERIFY2(!text.contains(u'e') && !text.contains(u'E'), qPrintable(text));
+        QCOMPARE(::leadingNumber(text), value);
+    }
+}
+
+void TestSettings::leadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("number");
+    QTest::newRow("digits") << "1200" << 1200.0f;
+    QTest::newRow("blanks between digits") << " 12 34 " << 1234.0f;
+    QTest::newRow("tabs and sign") << "\t-\t5" << -5.0f;
+    QTest::newRow("plus") << "+7" << 7.0f;
+    QTest::newRow("point") << "2340.5" << 2340.5f;
+    QTest::newRow("comma ends it") << "2340,5" << 2340.0f;
+    QTest::newRow("only a fraction") << ".5" << 0.5f;
+    QTest::newRow("point without digits after") << "5." << 5.0f;
+    QTest::newRow("second point ends it") << "1.2.3" << 1.2f;
+    QTest::newRow("text after") << "12px" << 12.0f;
+    QTest::newRow("exponent") << "1e3" << 1000.0f;
+    QTest::newRow("exponent with sign and blanks") << "15 E- 1" << 1.5f;
+    QTest::newRow("exponent without digits") << "4e+" << 4.0f;
+    QTest::newRow("not a number") << "keskellä" << 0.0f;
+    QTest::newRow("empty") << "" << 0.0f;
+    QTest::newRow("sign alone") << "-" << 0.0f;
+    QTest::newRow("point alone") << "." << 0.0f;
+    QTest::newRow("digits of another script") << "\u0661\u0662" << 0.0f;
+    QTest::newRow("beyond a float") << "1e999" << 0.0f;
+}
+
+void TestSettings::leadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(float, number);
+    QCOMPARE(::leadingNumber(text), number);
+}
+
+void TestSettings::readsFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<SettingsValues>("expected");
+    QTest::newRow("as written") << fixture("written-point.ini")
+        << values(1500, 2340.5f, "/home/pelaaja/jorva95.dic", "/home/pelaaja/");
+    QTest::newRow("duplicate keys: the last counts") << fixture("duplicate-keys.ini")
+        << values(200, 300, "/b/toka.sto", "/a/");
+    QTest::newRow("other case or blank before = is ignored") << fixture("other-case.ini")
+        << values(11, 9, "vanha.sto", "/vanha/");
+    QTest::newRow("Sanasto= holding =") << fixture("sanasto-equals.ini")
+        << values(11, 22, "/home/a=b/c=d.sto", "/vanha/");
+    QTest::newRow("comma in a path cuts it") << fixture("comma-path.ini")
+        << values(11, 22, "/home/a", "/e/");
+    QTest::newRow("fraction with point") << fixture("fraction-point.ini")
+        << values(1234.5f, -60.25f, "vanha.sto", "/vanha/");
+    QTest::newRow("fraction with comma") << fixture("fraction-comma.ini")
+        << values(1234, 99, "vanha.sto", "/vanha/");
+    QTest::newRow("no Top, Left, ExeDir") << fixture("no-top-left-exedir.ini")
+        << values(11, 22, "/v/jorva95.dic", "/vanha/");
+    QTest::newRow("ExeDir without /") << fixture("exedir-no-slash.ini")
+        << values(11, 22, "vanha.sto", "/home/pelaaja");
+    QTest::newRow("hand-edited numbers, ä in a path") << fixture("hand-edited.ini")
+        << values(0, 123, "/home/pää/sanasto.sto", "/vanha/");
+    QTest::newRow("LF lines, empty Sanasto=") << fixture("lf-lines.ini")
+        << values(5, 6, "", "/vanha/");
+}
+
+void TestSettings::readsFile()
+{
+    QFETCH(QString, file);
+    QFETCH(SettingsValues, expected);
+    SettingsValues read = before();
+    readSettingsFile(file, read);
+    QCOMPARE(read.Top, expected.Top);
+    QCOMPARE(read.Left, expected.Left);
+    QCOMPARE(read.Sanasto, expected.Sanasto);
+    QCOMPARE(read.ExeDir, expected.ExeDir);
+}
+
+void TestSettings::writesTheFiveLines_data()
+{
+    QTest::addColumn<QChar>("point");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("point") << QChar(u'.') << fixture("written-point.ini");
+    QTest::newRow("comma") << QChar(u',') << fixture("written-comma.ini");
+}
+
+void TestSettings::writesTheFiveLines()
+{
+    QFETCH(QChar, point);
+    QFETCH(QString, file);
+    const SettingsValues written =
+        values(1500, 2340.5f, "/home/pelaaja/jorva95.dic", "/home/pelaaja/");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("jorva95.ini"));
+    writeSettingsFile(path, written, point);
+    QCOMPARE(bytesOf(path), bytesOf(file));
+    QCOMPARE(settingsBytes(written, point), bytesOf(file));
+}
+
+void TestSettings::anyRunLeavesExactlyFiveLines()
+{
+    SettingsValues read;
+    readSettingsFile(fixture("duplicate-keys.ini"), read);
+    QCOMPARE(settingsBytes(read, QLatin1Char('.')),
+             QByteArray("[Main]\r\nTop=200\r\nLeft=300\r\nSanasto=/b/toka.sto\r\nExeDir=/a/\r\n"));
+
+    const SettingsValues empty = values(-15, 0, "", "");
+    QCOMPARE(settingsBytes(empty, QLatin1Char(',')),
+             QByteArray("[Main]\r\nTop=-15\r\nLeft=0\r\nSanasto=\r\nExeDir=\r\n"));
+    const SettingsValues finnish = values(0, 0, "/home/pää/jorva95.dic", "/home/pää/");
+    QCOMPARE(settingsBytes(finnish, QLatin1Char('.')),
+             QByteArray("[Main]\r\nTop=0\r\nLeft=0\r\nSanasto=/home/p\xe4\xe4/jorva95.dic\r\n"
+                        "ExeDir=/home/p\xe4\xe4/\r\n"));
+}
+
+void TestSettings::pathOutsideWindows1252IsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("jorva95.ini"));
+    QFile::copy(fixture("written-point.ini"), path);
+    const QString foreign = QStringLiteral("/home/\u0141ukasz/jorva95.dic");
+    for (const SettingsValues& bad :
+         {values(0, 0, foreign, "/home/"), values(0, 0, "/a.sto", "/home/\u4e00/")}) {
+        try {
+            writeSettingsFile(path, bad, QLatin1Char('.'));
+            QFAIL("no failure");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.code(), FailureCode::BadFileName);
+            QVERIFY(failure.path() == bad.Sanasto || failure.path() == bad.ExeDir);
+        }
+    }
+    QCOMPARE(bytesOf(path), bytesOf(fixture("written-point.ini")));
+}
+
+void TestSettings::failedWriteLeavesOldFileWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("jorva95.ini"));
+    QFile::copy(fixture("duplicate-keys.ini"), path);
+    const SettingsValues longer = values(1, 2, QString(200, u'p'), QStringLiteral("/e/"));
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lowered = old;
+    lowered.rlim_cur = 64;
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &lowered);
+    bool failed = false;
+    try {
+        writeSettingsFile(path, longer, QLatin1Char('.'));
+    } catch (const Failure&) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(failed);
+    QCOMPARE(bytesOf(path), bytesOf(fixture("duplicate-keys.ini")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"jorva95.ini"});
+}
+
+void TestSettings::failures()
+{
+    QTemporaryDir dir;
+    SettingsValues read = before();
+    const QString missing = dir.filePath(QStringLiteral("jorva95.ini"));
+    try {
+        readSettingsFile(missing, read);
+        QFAIL("no failure");
+    } catch (const Failure& failure) {
+        QCOMPARE(failure.code(), FailureCode::FileNotFound);
+        QCOMPARE(failure.path(), missing);
+    }
+    // "ExeDir=" naming a folder that is not there.
+    const QString nowhere = dir.filePath(QStringLiteral("poistettu/jorva95.ini"));
+    try {
+        writeSettingsFile(nowhere, read, QLatin1Char('.'));
+        QFAIL("no failure");
+    } catch (const Failure& failure) {
+        QCOMPARE(failure.code(), FailureCode::PathNotFound);
+        QCOMPARE(failure.path(), nowhere);
+        QCOMPARE(failure.message(), QStringLiteral("Tapahtui virhe. Virhekoodi on 76"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
