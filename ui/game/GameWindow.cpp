@@ -50,7 +50,9 @@ GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
                    Qt::WindowCloseButtonHint);
 
     m_controls = std::make_unique<GameWindowLayout>(*this, Twips(m_platform.screen.logicalDpi()));
+    // Fixed size: the client area as laid out and the menu bar above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
     m_dialog = m_platform.makeFileDialog(this);
 
     const GameWindowLayout& c = *m_controls;

@@ -1,0 +1,184 @@
+#include "QtCuePlayer.h"
+#include "QtMessageBoxes.h"
+#include "QtScreen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+
+namespace {
+
+QStringList g_messages;
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages << message;
+}
+
+// A RIFF WAVE file: format tag, bits per sample, and as many sample bytes as asked.
+QByteArray wave(quint16 format, quint16 bits, int dataBytes, bool withData = true)
+{
+    auto le16 = [](quint16 v) { QByteArray b(2, 0); qToLittleEndian(v, b.data()); return b; };
+    auto le32 = [](quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); return b; };
+    QByteArray fmt = le16(format) + le16(1) + le32(22050) + le32(22050 * bits / 8) +
+                     le16(bits / 8) + le16(bits);
+    QByteArray body = "WAVE" + QByteArray("fmt ") + le32(16) + fmt;
+    if (withData)
+        body += "data" + le32(quint32(dataBytes)) + QByteArray(dataBytes, 0);
+    return "RIFF" + le32(quint32(body.size())) + body;
+}
+
+// Answers the next modal box: records what it shows and presses the button with the text.
+struct BoxAnswer {
+    QString title, text, defaultText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+void answerNextBox(BoxAnswer& seen, const QString& press)
+{
+    QTimer::singleShot(0, [&seen, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << b->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == press)
+                b->click();
+    });
+}
+
+} // namespace
+
+class TestQtPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void playableWave_data();
+    void playableWave();
+    void silentForMissingAndBrokenFiles();
+    void informIsAPlainBox();
+    void askToSaveIsAYesNoWarning_data();
+    void askToSaveIsAYesNoWarning();
+    void titleBarOnScreen_data();
+    void titleBarOnScreen();
+};
+
+void TestQtPlatform::playableWave_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("playable");
+    QTest::newRow("16-bit PCM") << wave(1, 16, 200) << true;
+    QTest::newRow("8-bit PCM") << wave(1, 8, 200) << true;
+    QTest::newRow("float") << wave(3, 32, 200) << true;
+    QTest::newRow("ADPCM") << wave(2, 4, 200) << false;
+    QTest::newRow("no data chunk") << wave(1, 16, 0, false) << false;
+    QTest::newRow("empty data") << wave(1, 16, 0) << false;
+    QTest::newRow("cut short in the header") << wave(1, 16, 200).left(30) << false;
+    QTest::newRow("not RIFF") << QByteArray("ID3\x03 some mp3 bytes, not a wave file") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+}
+
+void TestQtPlatform::playableWave()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, playable);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("cue.wav"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(QtCuePlayer::isPlayableWave(file.fileName()), playable);
+}
+
+void TestQtPlatform::silentForMissingAndBrokenFiles()
+{
+    QTemporaryDir dir;
+    QFile broken(dir.filePath("jrvasnd2.wav"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("RIFF but nothing a decoder could use");
+    broken.close();
+
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    {
+        QtCuePlayer player;
+        player.play(dir.filePath("jrvasnd1.wav"));
+        player.play(broken.fileName());
+        player.play(dir.filePath("jrvasnd1.wav"));
+        // Decoding is asynchronous: give it the time a real cue would take.
+        QTest::qWait(300);
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_messages, QStringList());
+}
+
+void TestQtPlatform::informIsAPlainBox()
+{
+    QtMessageBoxes boxes;
+    BoxAnswer seen;
+    answerNextBox(seen, QStringLiteral("OK"));
+    boxes.inform(nullptr, QStringLiteral("Tiedostoa /tmp/<b>x</b>.sto ei löydy."));
+    QCOMPARE(seen.title, QStringLiteral("Jorvaste 95"));
+    QCOMPARE(seen.text, QStringLiteral("Tiedostoa /tmp/<b>x</b>.sto ei löydy."));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, QStringList{"OK"});
+}
+
+void TestQtPlatform::askToSaveIsAYesNoWarning_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << "&Kyllä" << true;
+    QTest::newRow("no") << "&Ei" << false;
+}
+
+void TestQtPlatform::askToSaveIsAYesNoWarning()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, answer);
+    QtMessageBoxes boxes;
+    BoxAnswer seen;
+    answerNextBox(seen, press);
+    QCOMPARE(boxes.askToSave(nullptr), answer);
+    QCOMPARE(seen.title, QStringLiteral("Sanastoeditori"));
+    QCOMPARE(seen.text, QStringLiteral("Sanasto ei ole tallennettu, haluatko tallentaa sen nyt?"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.defaultText, QStringLiteral("&Kyllä"));
+    QCOMPARE(seen.buttons.size(), 2);
+}
+
+void TestQtPlatform::titleBarOnScreen_data()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QTest::addColumn<QRect>("outer");
+    QTest::addColumn<bool>("onScreen");
+    QTest::newRow("inside") << QRect(screen.topLeft() + QPoint(50, 50), QSize(300, 200)) << true;
+    QTest::newRow("at the top left edge") << QRect(screen.topLeft(), QSize(300, 200)) << true;
+    QTest::newRow("right of every screen")
+        << QRect(screen.right() + 100, screen.top(), 300, 200) << false;
+    QTest::newRow("title bar above the screen")
+        << QRect(screen.left(), screen.top() - 500, 300, 200) << false;
+}
+
+void TestQtPlatform::titleBarOnScreen()
+{
+    QFETCH(QRect, outer);
+    QFETCH(bool, onScreen);
+    QtScreen screen;
+    QCOMPARE(screen.titleBarOnScreen(outer), onScreen);
+    QVERIFY(screen.logicalDpi() > 0);
+    QCOMPARE(screen.geometry(), QGuiApplication::primaryScreen()->geometry());
+}
+
+QTEST_MAIN(TestQtPlatform)
+#include "tst_qtplatform.moc"
