@@ -1,19 +1,82 @@
 #pragma once
 
+#include "EditorLayout.h"
+#include "Platform.h"
+
 #include <QMainWindow>
+#include <QString>
+
+#include <memory>
 
 class EditorHost;
-struct Platform;
+class FileDialog;
+class VocabularyModel;
 struct RunData;
 
-// The vocabulary editor, Form2. Placeholder until the editor lands.
+// The vocabulary editor, Form2: words typed into a sorted list, saved to and opened from
+// word-list files, and on closing optionally handed to the game as its word table.
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // Creating the window is its load step: the start values.
     EditorWindow(RunData& run, const Platform& platform, EditorHost& host,
                  QWidget* parent = nullptr);
+    ~EditorWindow() override;
 
     // The game window's Editor command: creates a new editor window over the host, hides the
     // host and shows the editor. The window deletes itself when it closes.
     static EditorWindow* openOver(RunData& run, const Platform& platform, EditorHost& host);
+
+    // Reads EditorFilePath into the list; reports its own failures.
+    void OpenFile();
+    // Writes the list to EditorFilePath (atomically); throws Failure, shows nothing.
+    void SaveFile();
+    // The caption's text before its first "-".
+    QString CaptionHead() const;
+
+    int addedCount() const { return AddedCount; }
+    int deletedCount() const { return DeletedCount; }
+    int editorNamed() const { return EditorNamed; }
+    const QString& editorFileTitle() const { return EditorFileTitle; }
+    const QString& editorFilePath() const { return EditorFilePath; }
+    const VocabularyModel& model() const { return *m_model; }
+
+    static const QString UnnamedCaption; // "omasana.sto - Sanastoeditori"
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void add();
+    void remove();
+    void newList();
+    void open();
+    void save();
+    void saveAs();
+
+    bool closingSteps();
+    void handOver();
+    // UnsavedPrompt, offered only when the list holds words and EditorDirty is set.
+    bool offerToSave();
+    void prepareDialog(bool setInitDir);
+    void showCounters();
+    void selectRow(int row);
+    int selectedRow() const;
+    void setBusy(bool busy);
+    void report(const QString& text);
+
+    RunData& m_run;
+    Platform m_platform;
+    EditorHost& m_host;
+    EditorLayout m_ui;
+    VocabularyModel* m_model;
+    std::unique_ptr<FileDialog> m_dialog;
+    bool m_busy = false;
+
+    int AddedCount = 0;
+    int DeletedCount = 0;
+    int EditorNamed = 0;
+    QString EditorFileTitle;
+    QString EditorFilePath;
 };
