@@ -1,0 +1,88 @@
+#include "ChildProcess.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+ChildRun runChild(const QString& program, const QStringList& arguments, const QString& dir)
+{
+    ChildRun result;
+    const QByteArray path = QFile::encodeName(program);
+    const QByteArray workDir = QFile::encodeName(dir);
+    std::vector<QByteArray> argStore{path};
+    for (const QString& a : arguments)
+        argStore.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) {
+        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
+            envStore.emplace_back(*e);
+    }
+    envStore.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    // Its standard error goes to a file, shown only when the child fails: Qt's warnings about
+    // the headless session would otherwise fill the benchmark's output.
+    FILE* errors = std::tmpfile();
+    int pipeFds[2];
+    if (!errors || pipe(pipeFds) != 0)
+        return result;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(fileno(errors), STDERR_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        if (chdir(workDir.constData()) != 0)
+            _exit(126);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (pid < 0) {
+        close(pipeFds[0]);
+        std::fclose(errors);
+        return result;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        result.output.append(buffer, n);
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR)
+            return result;
+    }
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.peakRssKib = usage.ru_maxrss;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::rewind(errors);
+    int c;
+    while ((c = std::fgetc(errors)) != EOF)
+        result.errors.append(static_cast<char>(c));
+    std::fclose(errors);
+    return result;
+}

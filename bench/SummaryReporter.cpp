@@ -1,0 +1,142 @@
+#include "SummaryReporter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+double toMs(const benchmark::BenchmarkReporter::Run& run)
+{
+    const double t = run.GetAdjustedRealTime();
+    switch (run.time_unit) {
+    case benchmark::kNanosecond:
+        return t / 1e6;
+    case benchmark::kMicrosecond:
+        return t / 1e3;
+    case benchmark::kMillisecond:
+        return t;
+    case benchmark::kSecond:
+        return t * 1e3;
+    }
+    return t;
+}
+
+std::string format(double value, const char* fmt)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, fmt, value);
+    return buffer;
+}
+
+std::string quantity(double value, const std::string& counter)
+{
+    if (counter.empty())
+        return value < 10 ? format(value, "%.2f ms") : format(value, "%.1f ms");
+    return format(value / 1024.0, "%.1f MiB");
+}
+
+} // namespace
+
+SummaryReporter::SummaryReporter(std::vector<Row> rows, OutputOptions options)
+    : ConsoleReporter(options), m_rows(std::move(rows))
+{
+}
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.error_occurred)
+            continue;
+        const std::string name = run.run_name.function_name;
+        if (run.run_type == Run::RT_Aggregate) {
+            if (run.aggregate_name != "median")
+                continue;
+            Value v;
+            v.ms = toMs(run);
+            for (const auto& [key, counter] : run.counters)
+                v.counters[key] = counter.value;
+            m_medians[name] = v;
+        } else {
+            m_single[name].push_back(run);
+        }
+    }
+}
+
+std::optional<SummaryReporter::Value> SummaryReporter::find(const std::string& name) const
+{
+    const auto it = m_medians.find(name);
+    if (it != m_medians.end())
+        return it->second;
+    // Without repetitions there is no aggregate: take the median of the single runs.
+    const auto single = m_single.find(name);
+    if (single == m_single.end() || single->second.empty())
+        return std::nullopt;
+    std::vector<const Run*> sorted;
+    for (const Run& r : single->second)
+        sorted.push_back(&r);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Run* a, const Run* b) { return toMs(*a) < toMs(*b); });
+    const Run& mid = *sorted[sorted.size() / 2];
+    Value v;
+    v.ms = toMs(mid);
+    for (const auto& [key, counter] : mid.counters)
+        v.counters[key] = counter.value;
+    return v;
+}
+
+void SummaryReporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    std::ostringstream md;
+    md << "| row | measured | floor | ratio | target | met |\n";
+    md << "|---|---:|---:|---:|---|---|\n";
+    m_missed = 0;
+    for (const Row& row : m_rows) {
+        const std::optional<Value> measured = find(row.benchmark + "/measured");
+        const std::optional<Value> floorValue = find(row.benchmark + "/floor");
+        std::string target;
+        if (row.maxRatio > 0)
+            target = "ratio <= " + format(row.maxRatio, "%g") + "x";
+        if (row.maxMs > 0)
+            target = "<= " + format(row.maxMs, "%g") + " ms";
+        auto pick = [&](const std::optional<Value>& v, bool& ok) {
+            ok = false;
+            if (!v)
+                return 0.0;
+            if (row.counter.empty()) {
+                ok = true;
+                return v->ms;
+            }
+            const auto c = v->counters.find(row.counter);
+            if (c == v->counters.end())
+                return 0.0;
+            ok = true;
+            return c->second;
+        };
+        bool haveMeasured = false, haveFloor = false;
+        const double m = pick(measured, haveMeasured);
+        const double f = pick(floorValue, haveFloor);
+        if (!haveMeasured) {
+            md << "| " << row.label << " | not measured | | | " << target << " | no |\n";
+            ++m_missed;
+            continue;
+        }
+        const double ratio = haveFloor && f > 0 ? m / f : 0;
+        bool met = true;
+        if (row.maxRatio > 0)
+            met = haveFloor && ratio <= row.maxRatio;
+        if (row.maxMs > 0)
+            met = met && m <= row.maxMs;
+        if (!met)
+            ++m_missed;
+        md << "| " << row.label << " | " << quantity(m, row.counter) << " | "
+           << (haveFloor ? quantity(f, row.counter) : std::string("-")) << " | "
+           << (haveFloor ? format(ratio, "%.2fx") : std::string("-")) << " | " << target << " | "
+           << (met ? "yes" : "no") << " |\n";
+    }
+    m_markdown = md.str();
+    auto& out = GetOutputStream();
+    out << "\nMedians, measured beside their floors:\n\n" << m_markdown << std::flush;
+}

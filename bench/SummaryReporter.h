@@ -1,0 +1,48 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The console output of Google Benchmark, followed by one table that sets each row's measured
+// median beside its floor's median with their ratio and the row's target.
+//
+// A row's two benchmarks are named "<row>/measured" and "<row>/floor". A row is either a time
+// (real time per iteration) or a user counter of the same two benchmarks (the memory row reads
+// the start-up benchmarks' "peak_rss_kib").
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    struct Row {
+        std::string label;     // shown in the table
+        std::string benchmark; // the <row> part of the two benchmark names
+        std::string counter;   // empty: time in ms; otherwise the counter to compare
+        double maxRatio = 0;   // target on measured / floor; 0 = none
+        double maxMs = 0;      // target on the measured time itself; 0 = none
+    };
+
+    SummaryReporter(std::vector<Row> rows, OutputOptions options);
+
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+    // Markdown table of the last summary, for RESULTS.md.
+    std::string markdown() const { return m_markdown; }
+    // Rows whose target was missed (or not measured).
+    int missed() const { return m_missed; }
+
+private:
+    struct Value {
+        double ms = 0;
+        std::map<std::string, double> counters;
+    };
+    std::optional<Value> find(const std::string& name) const;
+
+    std::vector<Row> m_rows;
+    std::map<std::string, Value> m_medians;           // by benchmark name (without /real_time etc.)
+    std::map<std::string, std::vector<Run>> m_single; // runs of benchmarks without repetitions
+    std::string m_markdown;
+    int m_missed = 0;
+};
