@@ -1,19 +1,19 @@
 // Checks of the files the program ships: the default vocabulary, the five sound
 // cues and the embedded icon.
 
-#include <QCollator>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QLocale>
 #include <QPixmap>
 #include <QSet>
 #include <QtEndian>
 #include <QtTest>
 
+#include "VocabularyList.h"
+
 namespace {
 
-QByteArray readSourceFile(const QString &relativePath)
+QByteArray readSourceFile(const QString& relativePath)
 {
     QFile file(QStringLiteral(JORVASTE_SOURCE_DIR "/") + relativePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -23,10 +23,10 @@ QByteArray readSourceFile(const QString &relativePath)
 
 // The vocabulary's words as Windows-1252 bytes decode to Latin-1 code points
 // for every byte the file may hold (a–z, 0xE4 ä, 0xF6 ö).
-QStringList splitWords(const QByteArray &bytes)
+QStringList splitWords(const QByteArray& bytes)
 {
     QStringList words;
-    for (const QByteArray &line : bytes.split('\n'))
+    for (const QByteArray& line : bytes.split('\n'))
         words << QString::fromLatin1(line.chopped(line.endsWith('\r') ? 1 : 0));
     words.removeLast(); // the text after the last line end, empty in a well-formed file
     return words;
@@ -41,13 +41,17 @@ struct WavInfo {
     bool complete = false;
 };
 
-WavInfo parseWav(const QByteArray &bytes)
+WavInfo parseWav(const QByteArray& bytes)
 {
     WavInfo info;
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
         return info;
-    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
-    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const auto u16 = [&](qsizetype at) {
+        return qFromLittleEndian<quint16>(bytes.constData() + at);
+    };
+    const auto u32 = [&](qsizetype at) {
+        return qFromLittleEndian<quint32>(bytes.constData() + at);
+    };
     bool haveFormat = false;
     for (qsizetype at = 12; at + 8 <= bytes.size();) {
         const QByteArray id = bytes.mid(at, 4);
@@ -93,8 +97,8 @@ void tst_ShippedFiles::vocabularyBytes()
 
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes.at(i));
-        const bool crlf = (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
-                          || (c == '\n' && i > 0 && bytes.at(i - 1) == '\r');
+        const bool crlf = (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n') ||
+                          (c == '\n' && i > 0 && bytes.at(i - 1) == '\r');
         const bool letter = (c >= 'a' && c <= 'z') || c == 0xE4 || c == 0xF6;
         if (!crlf && !letter)
             QFAIL(qPrintable(QStringLiteral("unexpected byte 0x%1 at offset %2")
@@ -109,18 +113,22 @@ void tst_ShippedFiles::vocabularyWords()
     QVERIFY2(words.size() >= 2500, qPrintable(QString::number(words.size())));
 
     QSet<QString> seen;
-    for (const QString &word : words) {
+    for (const QString& word : words) {
         QVERIFY2(word.size() >= 4 && word.size() <= 14, qPrintable(word));
         QVERIFY2(!seen.contains(word), qPrintable("duplicate: " + word));
         seen.insert(word);
     }
 
-    // The editor keeps its list in this order, so a list opened and saved again
-    // comes out unchanged.
-    const QCollator collator{QLocale(QStringLiteral("fi_FI"))};
-    for (qsizetype i = 1; i < words.size(); ++i)
-        QVERIFY2(collator.compare(words.at(i - 1), words.at(i)) < 0,
-                 qPrintable(words.at(i - 1) + " before " + words.at(i)));
+    // The editor keeps its list in Finnish collation order; the file must already be in it, so
+    // that opening it in the editor and saving it again changes nothing.
+    VocabularyList editorList;
+    editorList.assign(words);
+    const QStringList sorted = editorList.words();
+    for (qsizetype i = 0; i < words.size(); ++i)
+        QVERIFY2(sorted.at(i) == words.at(i),
+                 qPrintable(QStringLiteral("line %1 holds %2, the editor's order puts %3 there")
+                                .arg(i + 1)
+                                .arg(words.at(i), sorted.at(i))));
 }
 
 void tst_ShippedFiles::soundCue_data()
