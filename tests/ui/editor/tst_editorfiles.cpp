@@ -1,0 +1,417 @@
+// The editor's file commands: New, Open, Save, Save as, with their questions, dialogs, captions
+// and flags, and the failures that must not cost the user words.
+
+#include "EditorFixture.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const QString Unnamed = QStringLiteral("omasana.sto - Sanastoeditori");
+const QString Filters = QStringLiteral("Sanasto (*.sto)");
+} // namespace
+
+class TestEditorFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void saveAsksOnlyWhileUnnamed();
+    void saveAsAlwaysAsks();
+    void savingAnEmptyListWritesAnEmptyFile();
+    void openKeepsTheFilesCaseAndItems();
+    void openRunsBusyWithTheStandInList();
+    void missingFileTypedIntoOpen();
+    void hyphenatedNameAndCaptionHead();
+    void omasanaStoIsNamed();
+    void noThenCancelInOpen();
+    void newAndOpenWithTheQuestion_data();
+    void newAndOpenWithTheQuestion();
+    void yesThenCancelKeepsEverything_data();
+    void yesThenCancelKeepsEverything();
+    void failedSaveKeepsListAndFile_data();
+    void failedSaveKeepsListAndFile();
+    void failedReadLeavesTheListAsItWas();
+    void saveWithNoFileChosenAsks();
+    void saveAfterCancelledOpenUsesTheEarlierFile();
+    void listIsNotCappedAndSavesEveryWord();
+
+private:
+    QString m_startDir;
+};
+
+void TestEditorFiles::init()
+{
+    m_startDir = QDir::currentPath();
+}
+
+void TestEditorFiles::cleanup()
+{
+    QDir::setCurrent(m_startDir);
+}
+
+void TestEditorFiles::saveAsksOnlyWhileUnnamed()
+{
+    EditorFixture f;
+    QDir::setCurrent(f.dir.path());
+    f.addAll({"kissa", "auto", "äiti"});
+    f.fake.dialogAnswers = {f.path("Sanat.STO")};
+    f.trigger("mnuTiedostoTallenna");
+    QCOMPARE(f.fake.dialogUses.size(), 1);
+    QVERIFY(f.fake.dialogUses.at(0).save);
+    QCOMPARE(f.fake.dialogUses.at(0).nameFilters, Filters);
+    QCOMPARE(f.fake.dialogUses.at(0).initDir, f.dir.path());
+    QCOMPARE(f.editor->windowTitle(), QStringLiteral("sanat.sto - Sanastoeditori"));
+    QCOMPARE(EditorFixture::read(f.path("Sanat.STO")), QByteArray("auto\r\nkissa\r\n\xe4iti\r\n"));
+    QCOMPARE(f.editor->editorNamed(), 1);
+    QCOMPARE(f.run.EditorDirty, 0);
+    QCOMPARE(f.editor->editorFileTitle(), QStringLiteral("Sanat.STO"));
+
+    f.add(QStringLiteral("talo"));
+    f.trigger("mnuTiedostoTallenna");
+    QCOMPARE(f.fake.dialogUses.size(), 1);
+    QCOMPARE(EditorFixture::read(f.path("Sanat.STO")),
+             QByteArray("auto\r\nkissa\r\ntalo\r\n\xe4iti\r\n"));
+    QCOMPARE(f.run.EditorDirty, 0);
+}
+
+void TestEditorFiles::saveAsAlwaysAsks()
+{
+    EditorFixture f;
+    f.add(QStringLiteral("kissa"));
+    f.fake.dialogAnswers = {f.path("eka.sto"), f.path("Toka.sto")};
+    f.trigger("mnuTiedostoNimella");
+    f.trigger("mnuTiedostoNimella");
+    QCOMPARE(f.fake.dialogUses.size(), 2);
+    QCOMPARE(f.fake.dialogUses.at(1).initDir, QDir::currentPath());
+    QCOMPARE(EditorFixture::read(f.path("Toka.sto")), QByteArray("kissa\r\n"));
+    QCOMPARE(f.editor->windowTitle(), QStringLiteral("toka.sto - Sanastoeditori"));
+    QCOMPARE(f.editor->editorFilePath(), f.path("Toka.sto"));
+
+    // A cancelled Save as changes nothing.
+    f.add(QStringLiteral("koira"));
+    f.trigger("mnuTiedostoNimella");
+    QCOMPARE(f.fake.dialogUses.size(), 3);
+    QCOMPARE(f.run.EditorDirty, 1);
+    QCOMPARE(f.editor->editorFilePath(), f.path("Toka.sto"));
+    QVERIFY(f.fake.messages.informed.isEmpty());
+}
+
+void TestEditorFiles::savingAnEmptyListWritesAnEmptyFile()
+{
+    EditorFixture f;
+    f.writeFile(QStringLiteral("tyhja.sto"), "vanha\r\n");
+    f.fake.dialogAnswers = {f.path("tyhja.sto")};
+    f.trigger("mnuTiedostoTallenna");
+    QCOMPARE(EditorFixture::read(f.path("tyhja.sto")), QByteArray());
+    QCOMPARE(f.editor->windowTitle(), Unnamed);
+    QCOMPARE(f.editor->editorNamed(), 1);
+}
+
+void TestEditorFiles::openKeepsTheFilesCaseAndItems()
+{
+    EditorFixture f;
+    f.add(QStringLiteral("talo"));
+    f.run.EditorDirty = 0;
+    f.open(f.writeFile(QStringLiteral("Sanat.sto"), "Kissa\r\nauto,\xe4iti\r\nauto\r\n"));
+    QCOMPARE(f.fake.dialogUses.size(), 1);
+    QVERIFY(!f.fake.dialogUses.at(0).save);
+    QCOMPARE(f.fake.dialogUses.at(0).nameFilters, Filters);
+    QCOMPARE(f.editor->windowTitle(), QStringLiteral("Sanat.sto - Sanastoeditori"));
+    QCOMPARE(f.items(), (QStringList{"auto", "auto", "Kissa", "äiti"}));
+    QCOMPARE(f.label("lblSanoja"), QStringLiteral("4"));
+    QCOMPARE(f.label("lblLisätty"), QStringLiteral("0"));
+    QCOMPARE(f.editor->editorNamed(), 1);
+    QCOMPARE(f.run.EditorDirty, 0);
+    QVERIFY(f.child<QListWidget>("List1")->isHidden());
+    QVERIFY(!f.list()->isHidden());
+    QVERIFY(f.editor->isEnabled());
+}
+
+void TestEditorFiles::openRunsBusyWithTheStandInList()
+{
+    EditorFixture f;
+    const QString file = f.writeFile(QStringLiteral("a.sto"), "yksi\r\nkaksi\r\n");
+    bool seen = false;
+    bool busy = false;
+    QTimer::singleShot(0, f.editor, [&] {
+        seen = true;
+        busy = !f.editor->isEnabled() && f.list()->isHidden() &&
+               !f.child<QListWidget>("List1")->isHidden() &&
+               f.child<QListWidget>("List1")->count() == 0;
+    });
+    f.open(file);
+    QVERIFY(seen);
+    QVERIFY(busy);
+}
+
+void TestEditorFiles::missingFileTypedIntoOpen()
+{
+    EditorFixture f;
+    f.addAll({"kissa", "koira"});
+    f.run.EditorDirty = 0;
+    const QString missing = f.path("puuttuu.sto");
+    f.open(missing);
+    QCOMPARE(f.fake.messages.informed,
+             QStringList{QStringLiteral("Tiedostoa ") + missing + QStringLiteral(" ei löydy.")});
+    QCOMPARE(f.items(), (QStringList{"kissa", "koira"}));
+    QCOMPARE(f.label("lblLisätty"), QStringLiteral("2"));
+    QCOMPARE(f.editor->windowTitle(), Unnamed);
+    QCOMPARE(f.editor->editorNamed(), 1);
+    QCOMPARE(f.run.EditorDirty, 0);
+    QCOMPARE(f.editor->editorFilePath(), missing);
+    QVERIFY(f.editor->isEnabled());
+    QVERIFY(!f.list()->isHidden());
+
+    // The following Save creates that file with the list, without a dialog.
+    f.trigger("mnuTiedostoTallenna");
+    QCOMPARE(f.fake.dialogUses.size(), 1);
+    QCOMPARE(EditorFixture::read(missing), QByteArray("kissa\r\nkoira\r\n"));
+    QCOMPARE(f.editor->windowTitle(), QStringLiteral("puuttuu.sto - Sanastoeditori"));
+}
+
+void TestEditorFiles::hyphenatedNameAndCaptionHead()
+{
+    EditorFixture f;
+    f.add(QStringLiteral("kissa"));
+    f.fake.dialogAnswers = {f.path("kissa-sanat.sto")};
+    f.trigger("mnuTiedostoNimella");
+    QCOMPARE(f.editor->windowTitle(), QStringLiteral("kissa-sanat.sto - Sanastoeditori"));
+    QCOMPARE(f.editor->CaptionHead(), QStringLiteral("kissa"));
+    f.open(f.path("ei-ole.sto"));
+    QCOMPARE(f.editor->windowTitle(), QStringLiteral("kissa - Sanastoeditori"));
+    QCOMPARE(f.fake.messages.informed.size(), 1);
+}
+
+void TestEditorFiles::omasanaStoIsNamed()
+{
+    EditorFixture f;
+    f.add(QStringLiteral("kissa"));
+    f.fake.dialogAnswers = {f.path("OMASANA.STO")};
+    f.trigger("mnuTiedostoNimella");
+    QCOMPARE(f.editor->windowTitle(), Unnamed);
+    f.add(QStringLiteral("koira"));
+    f.trigger("mnuTiedostoTallenna");
+    QCOMPARE(f.fake.dialogUses.size(), 1);
+    QCOMPARE(EditorFixture::read(f.path("OMASANA.STO")), QByteArray("kissa\r\nkoira\r\n"));
+}
+
+void TestEditorFiles::noThenCancelInOpen()
+{
+    EditorFixture f;
+    f.addAll({"kissa", "koira"});
+    f.fake.messages.saveAnswers = {false};
+    f.trigger("mnuTiedostoAvaa"); // No, then the Open dialog is cancelled
+    QCOMPARE(f.fake.messages.questions, 1);
+    QCOMPARE(f.fake.dialogUses.size(), 1);
+    QVERIFY(!f.fake.dialogUses.at(0).save);
+    QCOMPARE(f.items(), (QStringList{"kissa", "koira"}));
+    QCOMPARE(f.editor->windowTitle(), Unnamed);
+    QCOMPARE(f.editor->editorNamed(), 1);
+    QCOMPARE(f.run.EditorDirty, 0);
+    QVERIFY(f.fake.messages.informed.isEmpty());
+
+    // The list now counts as saved: closing asks nothing.
+    QVERIFY(f.close());
+    QCOMPARE(f.fake.messages.questions, 1);
+}
+
+void TestEditorFiles::newAndOpenWithTheQuestion_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("New, No") << "mnuTiedostoUusi" << false;
+    QTest::newRow("New, Yes and saved") << "mnuTiedostoUusi" << true;
+    QTest::newRow("Open, No") << "mnuTiedostoAvaa" << false;
+    QTest::newRow("Open, Yes and saved") << "mnuTiedostoAvaa" << true;
+}
+
+void TestEditorFiles::newAndOpenWithTheQuestion()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, yes);
+    const bool isNew = command == QLatin1String("mnuTiedostoUusi");
+    EditorFixture f;
+    const QString other = f.writeFile(QStringLiteral("Muut.sto"), "talo\r\n");
+    f.addAll({"kissa", "koira"});
+    f.select(QStringLiteral("kissa"));
+    f.child<QPushButton>("cmdPoista")->click();
+    f.fake.messages.saveAnswers = {yes};
+    if (yes)
+        f.fake.dialogAnswers.push_back(f.path("Tallessa.sto"));
+    if (!isNew)
+        f.fake.dialogAnswers.push_back(other);
+    f.trigger(command.toUtf8().constData());
+
+    QCOMPARE(f.fake.messages.questions, 1);
+    QCOMPARE(EditorFixture::read(f.path("Tallessa.sto")),
+             yes ? QByteArray("koira\r\n") : QByteArray("<missing>"));
+    if (yes) // the question's Save dialog leaves InitDir as the dialog last had it
+        QVERIFY(f.fake.dialogUses.at(0).save);
+    QCOMPARE(f.items(), isNew ? QStringList{} : QStringList{"talo"});
+    QCOMPARE(f.editor->windowTitle(),
+             isNew ? Unnamed : QStringLiteral("Muut.sto - Sanastoeditori"));
+    QCOMPARE(f.editor->editorNamed(), isNew ? 0 : 1);
+    QCOMPARE(f.run.EditorDirty, 0);
+    for (const char* counter : {"lblLisätty", "lblPoistettu"})
+        QCOMPARE(f.label(counter), QStringLiteral("0"));
+    QCOMPARE(f.label("lblSanoja"), isNew ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+void TestEditorFiles::yesThenCancelKeepsEverything_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("New") << "mnuTiedostoUusi";
+    QTest::newRow("Open") << "mnuTiedostoAvaa";
+    QTest::newRow("closing") << "mnuTiedostoLopeta";
+}
+
+void TestEditorFiles::yesThenCancelKeepsEverything()
+{
+    QFETCH(QString, command);
+    EditorFixture f;
+    f.addAll({"kissa", "koira"});
+    f.child<QCheckBox>("chkLataa")->setChecked(true);
+    f.fake.messages.saveAnswers = {true};
+    f.fake.dialogAnswers = {std::nullopt, f.writeFile(QStringLiteral("x.sto"), "talo\r\n")};
+    f.trigger(command.toUtf8().constData());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(f.editor);
+    QVERIFY(f.editor->isVisible());
+    QCOMPARE(f.fake.dialogUses.size(), 1); // the Save dialog only
+    QCOMPARE(f.items(), (QStringList{"kissa", "koira"}));
+    QCOMPARE(f.run.EditorDirty, 1);
+    QCOMPARE(f.editor->editorNamed(), 0);
+    QCOMPARE(f.editor->windowTitle(), Unnamed);
+    QCOMPARE(f.label("lblLisätty"), QStringLiteral("2"));
+    QVERIFY(f.fake.messages.informed.isEmpty());
+    QVERIFY(!f.host.visible);
+    QCOMPARE(f.host.resets, 0);
+    QCOMPARE(f.run.table.WordCount, 0);
+}
+
+void TestEditorFiles::failedSaveKeepsListAndFile_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<int>("dialogsShown");
+    QTest::newRow("Save") << "mnuTiedostoTallenna" << false << false << 0;
+    QTest::newRow("Save as") << "mnuTiedostoNimella" << false << false << 1;
+    QTest::newRow("New") << "mnuTiedostoUusi" << true << true << 1;
+    QTest::newRow("Open, and no Open dialog") << "mnuTiedostoAvaa" << true << true << 1;
+    QTest::newRow("closing") << "mnuTiedostoLopeta" << true << true << 1;
+}
+
+void TestEditorFiles::failedSaveKeepsListAndFile()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, asked);
+    QFETCH(bool, reported);
+    QFETCH(int, dialogsShown);
+    EditorFixture f;
+    // First a good save, so there is a file whose words must survive.
+    const QString good = f.path("Hyva.sto");
+    f.addAll({"kissa", "koira"});
+    f.fake.dialogAnswers = {good};
+    f.trigger("mnuTiedostoNimella");
+    f.add(QStringLiteral("talo"));
+
+    // Then a save into a folder that does not exist.
+    const QString bad = f.path("ei/ole/Huono.sto");
+    f.fake.messages.saveAnswers = {asked};
+    f.fake.dialogAnswers = {bad, good};
+    if (command == QLatin1String("mnuTiedostoTallenna"))
+        f.trigger("mnuTiedostoNimella"); // so Save has the bad name already
+    f.fake.dialogAnswers = {bad, good};
+    f.fake.messages.informed.clear();
+    f.trigger(command.toUtf8().constData());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(f.editor);
+    QCOMPARE(f.items(), (QStringList{"kissa", "koira", "talo"}));
+    QCOMPARE(f.editor->windowTitle(), QStringLiteral("hyva.sto - Sanastoeditori"));
+    QCOMPARE(f.run.EditorDirty, 1);
+    QCOMPARE(EditorFixture::read(good), QByteArray("kissa\r\nkoira\r\n"));
+    QVERIFY(!QFile::exists(bad));
+    QCOMPARE(f.fake.messages.informed,
+             reported ? QStringList{QStringLiteral("Tapahtui virhe. Virhekoodi on 76")}
+                      : QStringList{});
+    QVERIFY(f.editor->isEnabled());
+    QVERIFY(!f.host.visible);
+    QCOMPARE(f.fake.dialogAnswers.size(), std::size_t(2 - dialogsShown));
+}
+
+void TestEditorFiles::failedReadLeavesTheListAsItWas()
+{
+    // Reading this file fails at its first read, after it has opened.
+    if (!QFile::exists(QStringLiteral("/proc/self/mem")))
+        QSKIP("needs /proc/self/mem");
+    EditorFixture f;
+    f.addAll({"kissa", "koira"});
+    f.run.EditorDirty = 0;
+    f.open(QStringLiteral("/proc/self/mem"));
+    QCOMPARE(f.fake.messages.informed.size(), 1);
+    QVERIFY(f.fake.messages.informed.first().startsWith(
+        QStringLiteral("Tapahtui virhe. Virhekoodi on ")));
+    QCOMPARE(f.items(), (QStringList{"kissa", "koira"}));
+    QCOMPARE(f.editor->windowTitle(), Unnamed);
+    QCOMPARE(f.label("lblLisätty"), QStringLiteral("2"));
+    QVERIFY(f.editor->isEnabled());
+    QVERIFY(!f.list()->isHidden());
+    QVERIFY(f.child<QListWidget>("List1")->isHidden());
+}
+
+void TestEditorFiles::saveWithNoFileChosenAsks()
+{
+    // Named by an Open whose dialog was cancelled, but no file was ever chosen here.
+    EditorFixture f;
+    f.add(QStringLiteral("kissa"));
+    f.fake.messages.saveAnswers = {false};
+    f.fake.dialogAnswers = {std::nullopt, f.path("Uusi.sto")};
+    f.trigger("mnuTiedostoAvaa");
+    QCOMPARE(f.editor->editorNamed(), 1);
+    f.trigger("mnuTiedostoTallenna");
+    QCOMPARE(f.fake.dialogUses.size(), 2);
+    QVERIFY(f.fake.dialogUses.at(1).save);
+    QCOMPARE(f.fake.dialogUses.at(1).initDir, QDir::currentPath());
+    QCOMPARE(EditorFixture::read(f.path("Uusi.sto")), QByteArray("kissa\r\n"));
+}
+
+void TestEditorFiles::saveAfterCancelledOpenUsesTheEarlierFile()
+{
+    EditorFixture f;
+    f.add(QStringLiteral("kissa"));
+    f.fake.dialogAnswers = {f.path("Eka.sto")};
+    f.trigger("mnuTiedostoNimella");
+    f.trigger("mnuTiedostoUusi");
+    f.add(QStringLiteral("koira"));
+    f.fake.messages.saveAnswers = {false};
+    f.trigger("mnuTiedostoAvaa"); // No, and the Open dialog is cancelled
+    f.trigger("mnuTiedostoTallenna");
+    QCOMPARE(f.fake.dialogUses.size(), 2);
+    QCOMPARE(EditorFixture::read(f.path("Eka.sto")), QByteArray("koira\r\n"));
+}
+
+void TestEditorFiles::listIsNotCappedAndSavesEveryWord()
+{
+    EditorFixture f;
+    const QStringList words = generatedWords(33000);
+    const QString file = f.writeFile(QStringLiteral("iso.sto"), wordListBytes(words));
+    f.open(file);
+    QCOMPARE(f.label("lblSanoja"), QStringLiteral("33000"));
+    f.add(QStringLiteral("zzzzz"));
+    QCOMPARE(f.label("lblSanoja"), QStringLiteral("33001"));
+    f.fake.dialogAnswers = {f.path("kaikki.sto")};
+    f.trigger("mnuTiedostoNimella");
+    const QByteArray saved = EditorFixture::read(f.path("kaikki.sto"));
+    QCOMPARE(saved.count("\r\n"), 33001);
+    QVERIFY(saved.endsWith("zzzzz\r\n"));
+}
+
+QTEST_MAIN(TestEditorFiles)
+#include "tst_editorfiles.moc"
