@@ -1,7 +1,47 @@
-#include <cstdio>
+#include "AppAboutBox.h"
+#include "Platform.h"
+#include "QtCuePlayer.h"
+#include "QtFileDialog.h"
+#include "QtMessageBoxes.h"
+#include "QtScreen.h"
+#include "RandomSource.h"
+#include "RunData.h"
+#include "StartUp.h"
+#include "TerminationSignals.h"
 
-int main()
+#include <QApplication>
+
+#include <memory>
+
+int main(int, char** argv)
 {
-    std::fputs("Jorvaste 95: the game window is not built yet.\n", stderr);
-    return 1;
+    // The program takes no arguments: Qt gets the program name alone.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(qtArgc, qtArgv);
+    // The exit step alone ends the run, with its own status.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtMessageBoxes messages;
+    QtCuePlayer cues;
+    ClockRandomSource random;
+    QtScreen screen;
+    AppAboutBox about(screen);
+    const Platform platform{messages, cues, random, screen, about, [](QWidget* parent) {
+                                return std::unique_ptr<FileDialog>(
+                                    std::make_unique<QtFileDialog>(parent));
+                            }};
+
+    RunData run;
+    StartUp startUp(run, platform);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &startUp,
+                     &StartUp::requestExit);
+
+    if (const int failed = startUp.Main())
+        return failed;
+    QApplication::exec();
+    return startUp.exitStatus();
 }

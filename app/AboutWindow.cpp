@@ -1,0 +1,105 @@
+#include "AboutWindow.h"
+
+#include "SansFont.h"
+#include "Screen.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// Steps a label's font down until its text stands inside the label as laid out: the
+// stand-in face is wider than the classic dialog face, and the contact address is
+// configurable, so a long one must not run out of the frame.
+void fitText(QLabel* label)
+{
+    QFont font = label->font();
+    const auto fits = [label] {
+        if (label->wordWrap())
+            return label->heightForWidth(label->width()) <= label->height();
+        const QFontMetrics metrics(label->font());
+        return metrics.horizontalAdvance(label->text()) <= label->width();
+    };
+    while (!fits() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+}
+
+QFrame* makeFrame(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+} // namespace
+
+QString AboutWindow::contactAddress()
+{
+    return QStringLiteral(JORVASTE_CONTACT_EMAIL);
+}
+
+QString AboutWindow::contactText()
+{
+    return QStringLiteral("Jos pelin kanssa tulee ongelmia tai haluat muuten vaan kehua/haukkua  "
+                          "peliä  niin  lähetä   mulle   sähköpostia osoitteeseen: ") +
+           contactAddress();
+}
+
+QString AboutWindow::licenceNotice()
+{
+    return QStringLiteral("Vapaa ohjelma, GPL-3.0-or-later");
+}
+
+AboutWindow::AboutWindow(const Twips& twips, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_twips(twips)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Tietoja ohjelmasta"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
+    setFont(SansFont::make(8, false));
+    setFixedSize(twips.px(4890), twips.px(2670));
+    setSizeGripEnabled(false);
+
+    Label1 = makeLabel(this, "Label1", QString(), twips.rect(1200, 240, 3435, 315));
+    Label1->setFont(SansFont::make(12, true));
+    Label3 =
+        makeLabel(this, "Label3", QStringLiteral("Versio 1.0"), twips.rect(2160, 600, 735, 195));
+    Label4 = makeLabel(this, "Label4", licenceNotice(), twips.rect(1320, 960, 2835, 255));
+
+    Frame1 = makeFrame(this, "Frame1", twips.rect(180, 180, 795, 855));
+    Image2 = makeLabel(Frame1, "Image2", QString(), twips.rect(180, 240, 480, 480));
+    Image2->setPixmap(windowIcon().pixmap(Image2->size()));
+
+    Frame2 = makeFrame(this, "Frame2", twips.rect(300, 1380, 4275, 975));
+    Label2 = makeLabel(Frame2, "Label2", contactText(), twips.rect(180, 240, 3975, 675));
+    Label2->setWordWrap(true);
+    // The address is there to be used: let it be selected and copied.
+    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* label : {Label2, Label3, Label4})
+        fitText(label);
+}
+
+void AboutWindow::setTitleLine(const QString& text, int leftTwips)
+{
+    Label1->move(m_twips.point(leftTwips, 240));
+    Label1->setText(text);
+    Label1->setFont(SansFont::make(12, true));
+    fitText(Label1);
+}

@@ -1,0 +1,27 @@
+#include "AppAboutBox.h"
+
+#include "AboutWindow.h"
+#include "Screen.h"
+#include "WindowFrame.h"
+
+#include <QLabel>
+
+void AppAboutBox::showAbout(QWidget* caller, Caller which)
+{
+    const Twips twips(m_screen.logicalDpi());
+    AboutWindow about(twips, caller);
+
+    // Outer sizes on both sides; the About window gets the frame its caller already has.
+    const QRect over = caller ? caller->frameGeometry() : m_screen.geometry();
+    const QMargins frame =
+        caller && !frameMargins(*caller).isNull() ? frameMargins(*caller) : frameEstimate(about);
+    const QSize own = outerSize(about, frame);
+    about.move(over.left() + (over.width() - own.width()) / 2,
+               over.top() + (over.height() - own.height()) / 2);
+
+    if (which == Caller::Editor)
+        about.setTitleLine(QStringLiteral("Jorvaste 95 - Sanastoeditori"), 1200);
+    else
+        about.setTitleLine(QStringLiteral("Jorvaste 95"), 1860);
+    about.exec();
+}

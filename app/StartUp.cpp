@@ -1,0 +1,183 @@
+#include "StartUp.h"
+
+#include "Failure.h"
+#include "FailureTexts.h"
+#include "GameWindow.h"
+#include "MessageBoxes.h"
+#include "Paths.h"
+#include "Platform.h"
+#include "RunData.h"
+#include "Screen.h"
+#include "SettingsSteps.h"
+#include "SplashWindow.h"
+#include "WindowFrame.h"
+#include "WordFile.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Jorvaste 95");
+
+// The first of texts that has no Windows-1252 form, or "" when all have one.
+QString firstUnencodable(const QStringList& texts)
+{
+    for (const QString& text : texts) {
+        try {
+            encodeWindows1252(text);
+        } catch (const Failure&) {
+            return text;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+StartUp::StartUp(RunData& run, const Platform& platform, QObject* parent)
+    : QObject(parent), m_run(run), m_platform(platform)
+{
+}
+
+StartUp::~StartUp() = default;
+
+int StartUp::Main()
+{
+    StartUpStage stage = StartUpStage::Other;
+    try {
+        const Twips twips(m_platform.screen.logicalDpi());
+
+        m_splash = std::make_unique<SplashWindow>(twips);
+        const QSize splashOuter = outerSize(*m_splash, frameEstimate(*m_splash));
+        const QPointF splashAt =
+            centredOnScreen(m_platform.screen, QSizeF(twips.twips(splashOuter.width()),
+                                                      twips.twips(splashOuter.height())));
+        m_splash->move(twips.px(splashAt.x()), twips.px(splashAt.y()));
+
+        m_window = std::make_unique<GameWindow>(m_run, m_platform);
+        const QPointF windowAt = centredOnScreen(m_platform.screen, m_window->outerSizeTwips());
+        m_window->moveOuterTwips(windowAt.x(), windowAt.y());
+
+        m_splash->show();
+        m_splash->repaint();
+        // Only paint and map events: nothing of the program can be pressed yet.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+        // ProgramDir is taken afresh from the current directory inside the settings steps.
+        if (!QFile::exists(SettingsFileName)) {
+            stage = StartUpStage::CreatingSettings;
+            CreateSettings(m_run, *m_window, m_platform.screen);
+        } else {
+            stage = StartUpStage::ReadingSettings;
+            ReadSettings(m_run, *m_window, m_platform.screen);
+        }
+
+        const bool defaultVocabulary = isDefaultVocabulary(m_run.VocabularyPath);
+        m_window->setHostCaption(defaultVocabulary ? ProgramTitle
+                                                   : lastPathComponent(m_run.VocabularyPath) +
+                                                         QStringLiteral(" - ") + ProgramTitle);
+
+        stage = StartUpStage::LoadingVocabulary;
+        LoadWordTable(m_run.VocabularyPath, m_run.table);
+        stage = StartUpStage::Other;
+
+        if (defaultVocabulary) {
+            m_window->setDefaultVocabularyItem(false, true);
+        } else {
+            m_window->setDefaultVocabularyItem(true, false);
+            m_window->setDefaultVocabularyTicked(true);
+        }
+
+        m_splash.reset();
+        m_window->setExitStep([this] { exitStep(); });
+        m_window->show();
+        m_window->repaint();
+        m_window->startFirstGame();
+    } catch (const Failure& failure) {
+        reportStartUpFailure(
+            startUpFailureText(stage, failure, startUpSettingsPath(), m_run.VocabularyPath));
+        return 1;
+    } catch (const std::exception&) {
+        reportStartUpFailure(QStringLiteral("Tapahtui virhe."));
+        return 1;
+    }
+
+    m_started = true;
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, &StartUp::commitSessionData);
+        connect(app, &QCoreApplication::aboutToQuit, this, &StartUp::quitting);
+    }
+    if (m_exitRequested)
+        QMetaObject::invokeMethod(this, &StartUp::requestExit, Qt::QueuedConnection);
+    return 0;
+}
+
+void StartUp::reportStartUpFailure(const QString& text)
+{
+    m_reportingFailure = true;
+    m_platform.messages.inform(m_splash.get(), text);
+    m_reportingFailure = false;
+}
+
+void StartUp::requestExit()
+{
+    if (m_reportingFailure) {
+        // Told to end while the failure is on the screen: the message box gives way.
+        QCoreApplication::exit(1);
+        return;
+    }
+    if (!m_started) {
+        m_exitRequested = true;
+        return;
+    }
+    if (!m_exitRan)
+        m_window->close();
+}
+
+void StartUp::commitSessionData()
+{
+    if (m_exitRan)
+        return;
+    writeSettings(false);
+    m_sessionCommitted = true;
+}
+
+void StartUp::exitStep()
+{
+    if (m_exitRan)
+        return;
+    m_exitRan = true;
+    m_exitStatus = writeSettings(true);
+    QCoreApplication::exit(m_exitStatus);
+}
+
+void StartUp::quitting()
+{
+    // The run ends without the window having closed (the session manager told it to): the
+    // settings still go to disk, unless the session has just had them.
+    if (m_exitRan || m_sessionCommitted)
+        return;
+    m_exitRan = true;
+    m_exitStatus = writeSettings(false);
+}
+
+int StartUp::writeSettings(bool report)
+{
+    try {
+        WriteSettings(m_run, *m_window);
+        return 0;
+    } catch (const Failure& failure) {
+        if (report) {
+            const QString unencodable =
+                failure.code() == FailureCode::BadFileName
+                    ? firstUnencodable({exitSettingsPath(m_run), m_run.VocabularyPath})
+                    : QString();
+            m_platform.messages.inform(
+                m_window.get(), exitFailureText(failure, exitSettingsPath(m_run), unencodable));
+        }
+        return 1;
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class GameWindow;
+class SplashWindow;
+struct Platform;
+struct RunData;
+
+// The program's start and end: Main's steps from the splash window to the first word, and
+// the exit step that writes the settings and ends the run, for every way of closing.
+class StartUp : public QObject {
+    Q_OBJECT
+public:
+    StartUp(RunData& run, const Platform& platform, QObject* parent = nullptr);
+    ~StartUp() override;
+
+    // Runs start-up. 0: the game window shows the first word and the program runs on events.
+    // Otherwise the failure has been reported, the game window was never shown, and the
+    // value is the status to end the program with.
+    int Main();
+
+    GameWindow* gameWindow() const { return m_window.get(); }
+    SplashWindow* splashWindow() const { return m_splash.get(); }
+
+    // The status to end the program with once the exit step has run: 0, or 1 when the
+    // settings could not be written.
+    int exitStatus() const { return m_exitStatus; }
+    bool exitStepRan() const { return m_exitRan; }
+
+    // Ends the run as closing the game window does (a termination signal). Asked for during
+    // start-up, it waits until the first word is shown; while a start-up failure is being
+    // reported, it ends the report and the run.
+    void requestExit();
+
+    // The end of the desktop session: the settings are written now, since the session may
+    // end the process without closing any window. The run goes on until it is told to end.
+    void commitSessionData();
+
+private:
+    void reportStartUpFailure(const QString& text);
+    void exitStep();
+    void quitting();
+    int writeSettings(bool report);
+
+    RunData& m_run;
+    const Platform& m_platform;
+    std::unique_ptr<SplashWindow> m_splash;
+    std::unique_ptr<GameWindow> m_window;
+    bool m_started = false;
+    bool m_exitRequested = false;
+    bool m_reportingFailure = false;
+    bool m_exitRan = false;
+    bool m_sessionCommitted = false;
+    int m_exitStatus = 0;
+};

@@ -1,0 +1,65 @@
+#include "TerminationSignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The write end of the pipe; a signal handler can reach nothing else.
+volatile std::sig_atomic_t g_writeFd = -1;
+
+constexpr int HandledSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+extern "C" void onTerminationSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    if (g_writeFd >= 0) [[maybe_unused]]
+        const auto written = ::write(g_writeFd, &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, m_fds) != 0)
+        return; // without the pipe the signals keep their default action
+    g_writeFd = m_fds[1];
+    m_notifier = new QSocketNotifier(m_fds[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::drain);
+
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int sig : HandledSignals)
+        ::sigaction(sig, &action, nullptr);
+}
+
+TerminationSignals::~TerminationSignals()
+{
+    if (m_fds[0] < 0)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int sig : HandledSignals)
+        ::sigaction(sig, &action, nullptr);
+    g_writeFd = -1;
+    ::close(m_fds[0]);
+    ::close(m_fds[1]);
+}
+
+void TerminationSignals::drain()
+{
+    char buffer[64];
+    while (::read(m_fds[0], buffer, sizeof buffer) > 0) {
+    }
+    emit terminationRequested();
+}

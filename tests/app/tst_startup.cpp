@@ -1,0 +1,478 @@
+#include "Fakes.h"
+#include "GameWindow.h"
+#include "RunData.h"
+#include "Settings.h"
+#include "SplashWindow.h"
+#include "StartUp.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A fresh temporary directory as the current directory, for one test.
+class CurrentDir {
+public:
+    CurrentDir() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~CurrentDir() { QDir::setCurrent(m_previous); }
+    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+QByteArray withDir(QByteArray text, const QString& dir)
+{
+    return text.replace("%DIR%", dir.toUtf8());
+}
+
+QString textWithDir(QString text, const QString& dir)
+{
+    return text.replace(QStringLiteral("%DIR%"), dir);
+}
+
+// One program run on fakes. The fake screen is 1280 x 1024 pixels at 96 DPI, which is
+// 19200 x 15360 twips.
+struct Run {
+    FakePlatform fakes;
+    Platform platform = fakes.platform();
+    RunData run;
+    StartUp startUp{run, platform};
+
+    GameWindow& window() { return *startUp.gameWindow(); }
+    QAction* defaultItem()
+    {
+        return window().findChild<QAction*>(QStringLiteral("mnuOletussanasto"));
+    }
+};
+
+constexpr double ScreenWidth = 19200;
+constexpr double ScreenHeight = 15360;
+
+QByteArray fiveLines(double top, double left, const QString& sanasto, const QString& exeDir)
+{
+    return "[Main]\r\nTop=" + twipsNumberText(float(top), '.').toLatin1() +
+           "\r\nLeft=" + twipsNumberText(float(left), '.').toLatin1() +
+           "\r\nSanasto=" + sanasto.toLatin1() + "\r\nExeDir=" + exeDir.toLatin1() + "\r\n";
+}
+
+// Within one pixel (15 twips at 96 DPI): moving a window rounds to whole pixels.
+bool near(double a, double b)
+{
+    return qAbs(a - b) < 15;
+}
+
+// Centred as far as the frame is known: before a window is shown nothing tells how wide the
+// window manager's frame will be, so a few pixels either way.
+bool centred(double position, double outerSize, double screenSize)
+{
+    return qAbs(position - (screenSize - outerSize) / 2) <= 75;
+}
+
+// The value of a "Key=" line of settings bytes, read as a number.
+double numberAfter(const QByteArray& bytes, const QByteArray& key)
+{
+    const qsizetype at = bytes.indexOf("\n" + key);
+    if (at < 0)
+        return -1e9;
+    const qsizetype start = at + 1 + key.size();
+    return bytes.mid(start, bytes.indexOf('\r', start) - start).toDouble();
+}
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void firstRunCreatesSettings();
+    void vocabularyNameSetsCaptionAndItem_data();
+    void vocabularyNameSetsCaptionAndItem();
+    void emptyVocabularyStartsAllTheSame();
+    void startUpFailure_data();
+    void startUpFailure();
+    void settingsPosition_data();
+    void settingsPosition();
+    void exitWritesFiveLines();
+    void exitWithoutTickUsesExitDirectory();
+    void exitWithTickKeepsVocabulary();
+    void exeDirWithoutSlash();
+    void exitWriteFailure_data();
+    void exitWriteFailure();
+    void exitStepRunsOnce();
+    void sessionEndWritesWhileRunGoesOn();
+};
+
+void TestStartUp::firstRunCreatesSettings()
+{
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "kissa\r\nkoira\r\nhevonen\r\n");
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+
+    QVERIFY(r.window().isVisible());
+    QVERIFY(!r.startUp.splashWindow());
+    QCOMPARE(r.window().windowTitle(), QStringLiteral("Jorvaste 95"));
+    QVERIFY(!r.defaultItem()->isEnabled());
+    QVERIFY(!r.defaultItem()->isChecked());
+    QCOMPARE(r.run.table.WordCount, 3);
+    QCOMPARE(r.run.VocabularyPath, dir.path() + "jorva95.dic");
+    QCOMPARE(r.run.ExeDir, dir.path());
+    QVERIFY(r.fakes.messages.informed.isEmpty());
+
+    const QByteArray created = readFile(QStringLiteral("jorva95.ini"));
+    const double top = numberAfter(created, "Top=");
+    const double left = numberAfter(created, "Left=");
+    QCOMPARE(created, fiveLines(top, left, dir.path() + "jorva95.dic", dir.path()));
+    // The window stands where the file says, centred on the screen.
+    QVERIFY(near(r.window().outerTopTwips(), top));
+    QVERIFY(near(r.window().outerLeftTwips(), left));
+    const QSizeF size = r.window().outerSizeTwips();
+    QVERIFY2(centred(top, size.height(), ScreenHeight), created.constData());
+    QVERIFY2(centred(left, size.width(), ScreenWidth), created.constData());
+}
+
+void TestStartUp::vocabularyNameSetsCaptionAndItem_data()
+{
+    QTest::addColumn<QString>("file"); // created in the start directory
+    QTest::addColumn<QString>("sanasto");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("other"); // item ticked and enabled, else disabled and unticked
+
+    QTest::newRow("another name") << "Oma Sanasto.sto"
+                                  << "%DIR%Oma Sanasto.sto"
+                                  << "Oma Sanasto.sto - Jorvaste 95" << true;
+    QTest::newRow("default name in other case") << "JORVA95.DIC"
+                                                << "%DIR%JORVA95.DIC"
+                                                << "JORVA95.DIC - Jorvaste 95" << true;
+    QTest::newRow("default name elsewhere") << "sub/jorva95.dic"
+                                            << "%DIR%sub/jorva95.dic"
+                                            << "Jorvaste 95" << false;
+    QTest::newRow("ending in the default name") << "omajorva95.dic"
+                                                << "%DIR%omajorva95.dic"
+                                                << "Jorvaste 95" << false;
+    QTest::newRow("no slash at all") << "sanat.sto"
+                                     << "sanat.sto"
+                                     << "sanat.sto - Jorvaste 95" << true;
+}
+
+void TestStartUp::vocabularyNameSetsCaptionAndItem()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, sanasto);
+    QFETCH(QString, caption);
+    QFETCH(bool, other);
+
+    CurrentDir dir;
+    QDir().mkdir(QStringLiteral("sub"));
+    writeFile(file, "sana\r\n");
+    writeFile(
+        QStringLiteral("jorva95.ini"),
+        withDir("[Main]\r\nSanasto=" + sanasto.toUtf8() + "\r\nExeDir=%DIR%\r\n", dir.path()));
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    QCOMPARE(r.window().windowTitle(), caption);
+    QCOMPARE(r.defaultItem()->isEnabled(), other);
+    QCOMPARE(r.defaultItem()->isChecked(), other);
+    QCOMPARE(r.run.table.WordCount, 1);
+    QCOMPARE(r.run.table.entry(0), QStringLiteral("sana"));
+}
+
+void TestStartUp::emptyVocabularyStartsAllTheSame()
+{
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "");
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.window().isVisible());
+    QCOMPARE(r.run.table.WordCount, 0);
+    QVERIFY(r.fakes.messages.informed.isEmpty());
+}
+
+void TestStartUp::startUpFailure_data()
+{
+    QTest::addColumn<QString>("subdir");      // started in this subdirectory of the temporary one
+    QTest::addColumn<QByteArray>("settings"); // "" none, "<dir>" a directory of that name
+    QTest::addColumn<QString>("message");     // %DIR% is the start directory
+    QTest::addColumn<bool>("exact");          // else the message only starts so
+
+    const QString check =
+        QStringLiteral(" Tarkista asetustiedoston %DIR%jorva95.ini rivi Sanasto=.");
+    QTest::newRow("first run without a vocabulary")
+        << "" << QByteArray() << "Sanastoa %DIR%jorva95.dic ei löydy." + check << true;
+    QTest::newRow("settings name a missing file")
+        << "" << QByteArray("[Main]\r\nSanasto=%DIR%poissa.sto\r\nExeDir=%DIR%\r\n")
+        << "Sanastoa %DIR%poissa.sto ei löydy." + check << true;
+    QTest::newRow("no Sanasto line")
+        << "" << QByteArray("[Main]\r\nTop=0\r\nLeft=0\r\n")
+        << QStringLiteral("Asetustiedoston %DIR%jorva95.ini rivillä Sanasto= ei ole sanaston "
+                          "nimeä. Korjaa rivi tai poista asetustiedosto, niin seuraava "
+                          "käynnistys luo sen uudelleen oletussanastolla.")
+        << true;
+    QTest::newRow("vocabulary path ending in a slash")
+        << "" << QByteArray("Sanasto=%DIR%\r\n") << "Sanastoa %DIR% ei" << false;
+    QTest::newRow("settings file cannot be read")
+        << "" << QByteArray("<dir>") << "Asetustiedostoa %DIR%jorva95.ini ei voitu lukea ("
+        << false;
+    QTest::newRow("directory name outside Windows-1252")
+        << QStringLiteral("Жук") << QByteArray()
+        << QStringLiteral("Asetustiedostoa %DIR%jorva95.ini ei voitu luoda (polussa on merkkejä, "
+                          "joita Windows-1252-merkistössä ei ole, virhekoodi 52).")
+        << true;
+}
+
+void TestStartUp::startUpFailure()
+{
+    QFETCH(QString, subdir);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, message);
+    QFETCH(bool, exact);
+
+    CurrentDir top;
+    if (!subdir.isEmpty()) {
+        QVERIFY(QDir().mkdir(subdir));
+        QDir::setCurrent(subdir);
+    }
+    const QString dir = QDir::currentPath() + QLatin1Char('/');
+    if (settings == "<dir>")
+        QVERIFY(QDir().mkdir(QStringLiteral("jorva95.ini")));
+    else if (!settings.isEmpty())
+        writeFile(QStringLiteral("jorva95.ini"), withDir(settings, dir));
+    const bool settingsBefore = QFile::exists(QStringLiteral("jorva95.ini"));
+
+    Run r;
+    QVERIFY(r.startUp.Main() != 0);
+    QCOMPARE(r.fakes.messages.informed.size(), 1);
+    const QString shown = r.fakes.messages.informed.front();
+    if (exact)
+        QCOMPARE(shown, textWithDir(message, dir));
+    else
+        QVERIFY2(shown.startsWith(textWithDir(message, dir)), qPrintable(shown));
+    QVERIFY(!r.startUp.gameWindow() || !r.startUp.gameWindow()->isVisible());
+    QVERIFY(r.startUp.splashWindow() && r.startUp.splashWindow()->isVisible());
+    // A settings file created on a first run stays, so the next start meets the same path.
+    if (!settingsBefore && subdir.isEmpty())
+        QVERIFY(QFile::exists(QStringLiteral("jorva95.ini")));
+    if (!subdir.isEmpty())
+        QVERIFY(!QFile::exists(QStringLiteral("jorva95.ini")));
+}
+
+void TestStartUp::settingsPosition_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<double>("top"); // expected; -1 for centred
+    QTest::addColumn<double>("left");
+
+    QTest::newRow("on screen") << QByteArray("Top=1500\r\nLeft=3000\r\n") << 1500.0 << 3000.0;
+    QTest::newRow("top left corner") << QByteArray("Top=0\r\nLeft=0\r\n") << 0.0 << 0.0;
+    QTest::newRow("not a number") << QByteArray("Top=ylä\r\nLeft=1 5 0 0\r\n") << 0.0 << 1500.0;
+    QTest::newRow("partly past the left edge")
+        << QByteArray("Top=300\r\nLeft=-1500\r\n") << 300.0 << -1500.0;
+    QTest::newRow("title bar at the bottom edge")
+        << QByteArray("Top=15000\r\nLeft=300\r\n") << 15000.0 << 300.0;
+    QTest::newRow("below the screen") << QByteArray("Top=15360\r\nLeft=300\r\n") << -1.0 << -1.0;
+    QTest::newRow("above the screen") << QByteArray("Top=-30000\r\nLeft=300\r\n") << -1.0 << -1.0;
+    QTest::newRow("right of the screen") << QByteArray("Top=300\r\nLeft=40000\r\n") << -1.0 << -1.0;
+    QTest::newRow("no position") << QByteArray() << -1.0 << -1.0;
+}
+
+void TestStartUp::settingsPosition()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(double, top);
+    QFETCH(double, left);
+
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
+    writeFile(
+        QStringLiteral("jorva95.ini"),
+        withDir("[Main]\r\n" + lines + "Sanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n", dir.path()));
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    const double atTop = r.window().outerTopTwips();
+    const double atLeft = r.window().outerLeftTwips();
+    const QByteArray where = QByteArray::number(atTop) + ", " + QByteArray::number(atLeft);
+    if (top < 0) {
+        const QSizeF size = r.window().outerSizeTwips();
+        QVERIFY2(centred(atTop, size.height(), ScreenHeight), where.constData());
+        QVERIFY2(centred(atLeft, size.width(), ScreenWidth), where.constData());
+    } else {
+        QVERIFY2(near(atTop, top) && near(atLeft, left), where.constData());
+    }
+}
+
+void TestStartUp::exitWritesFiveLines()
+{
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
+    writeFile(QStringLiteral("jorva95.ini"),
+              withDir("; oma rivi\r\n[Main]\r\nTop=15\r\nTop=30\r\nLeft=45\r\nMuu=1\r\n"
+                      "Sanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n",
+                      dir.path()));
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    r.window().moveOuterTwips(1500, 750);
+    QVERIFY(r.window().close());
+
+    QVERIFY(r.startUp.exitStepRan());
+    QCOMPARE(r.startUp.exitStatus(), 0);
+    QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
+             fiveLines(750, 1500, dir.path() + "jorva95.dic", dir.path()));
+}
+
+void TestStartUp::exitWithoutTickUsesExitDirectory()
+{
+    CurrentDir dir;
+    writeFile(QStringLiteral("sanat.sto"), "sana\r\n");
+    writeFile(QStringLiteral("jorva95.ini"),
+              withDir("Top=0\r\nLeft=0\r\nSanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n", dir.path()));
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.defaultItem()->isChecked());
+    r.defaultItem()->trigger(); // the player takes the tick away
+    QVERIFY(!r.defaultItem()->isChecked());
+    QVERIFY(QDir().mkdir(QStringLiteral("muualla")));
+    QDir::setCurrent(QStringLiteral("muualla"));
+    QVERIFY(r.window().close());
+
+    QCOMPARE(r.startUp.exitStatus(), 0);
+    QVERIFY(!QFile::exists(QStringLiteral("jorva95.ini"))); // not in the exit directory
+    QCOMPARE(readFile(dir.path() + "jorva95.ini"),
+             fiveLines(0, 0, dir.path() + "muualla/jorva95.dic", dir.path()));
+}
+
+void TestStartUp::exitWithTickKeepsVocabulary()
+{
+    CurrentDir dir;
+    writeFile(QStringLiteral("sanat.sto"), "sana\r\n");
+    writeFile(QStringLiteral("jorva95.ini"),
+              withDir("Top=0\r\nLeft=0\r\nSanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n", dir.path()));
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.defaultItem()->isChecked());
+    // Only the tick counts, not whether the item can be used.
+    r.window().setDefaultVocabularyItem(false, false);
+    QVERIFY(r.window().close());
+    QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
+             fiveLines(0, 0, dir.path() + "sanat.sto", dir.path()));
+}
+
+void TestStartUp::exeDirWithoutSlash()
+{
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
+    writeFile(QStringLiteral("jorva95.ini"),
+              withDir("Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%asetukset\r\n",
+                      dir.path()));
+    const QByteArray before = readFile(QStringLiteral("jorva95.ini"));
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.window().close());
+    QCOMPARE(r.startUp.exitStatus(), 0);
+    QCOMPARE(readFile(QStringLiteral("jorva95.ini")), before);
+    QCOMPARE(readFile(dir.path() + "asetuksetjorva95.ini"),
+             fiveLines(0, 0, dir.path() + "jorva95.dic", dir.path() + "asetukset"));
+}
+
+void TestStartUp::exitWriteFailure_data()
+{
+    QTest::addColumn<QString>("exeDir");  // %DIR% is the start directory
+    QTest::addColumn<QString>("exitDir"); // current directory at exit, under the start one
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("ExeDir does not exist")
+        << "%DIR%poissa/"
+        << ""
+        << "Asetuksia ei voitu tallentaa tiedostoon %DIR%poissa/jorva95.ini (";
+    QTest::newRow("exit directory outside Windows-1252")
+        << "%DIR%" << QStringLiteral("Жук")
+        << QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon %DIR%jorva95.ini: polkua "
+                          "%DIR%Жук/jorva95.dic ei voi kirjoittaa Windows-1252-merkistöllä.");
+}
+
+void TestStartUp::exitWriteFailure()
+{
+    QFETCH(QString, exeDir);
+    QFETCH(QString, exitDir);
+    QFETCH(QString, message);
+
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
+    writeFile(
+        QStringLiteral("jorva95.ini"),
+        withDir("Sanasto=%DIR%jorva95.dic\r\nExeDir=" + exeDir.toUtf8() + "\r\n", dir.path()));
+    const QByteArray before = readFile(QStringLiteral("jorva95.ini"));
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    if (!exitDir.isEmpty()) {
+        QVERIFY(QDir().mkdir(exitDir));
+        QDir::setCurrent(exitDir);
+    }
+    QVERIFY(r.window().close());
+
+    QCOMPARE(r.startUp.exitStatus(), 1);
+    QCOMPARE(r.fakes.messages.informed.size(), 1);
+    QVERIFY2(r.fakes.messages.informed.front().startsWith(textWithDir(message, dir.path())),
+             qPrintable(r.fakes.messages.informed.front()));
+    QCOMPARE(readFile(dir.path() + "jorva95.ini"), before); // never a different path
+}
+
+void TestStartUp::exitStepRunsOnce()
+{
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    r.startUp.requestExit(); // what a termination signal does
+    QVERIFY(r.startUp.exitStepRan());
+    QVERIFY(!r.window().isVisible());
+    QVERIFY(readFile(QStringLiteral("jorva95.ini")).startsWith("[Main]\r\n"));
+
+    writeFile(QStringLiteral("jorva95.ini"), "merkki");
+    r.startUp.requestExit();
+    r.startUp.commitSessionData();
+    r.window().close();
+    QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    QCOMPARE(readFile(QStringLiteral("jorva95.ini")), QByteArray("merkki"));
+}
+
+void TestStartUp::sessionEndWritesWhileRunGoesOn()
+{
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    r.window().moveOuterTwips(600, 900);
+    r.startUp.commitSessionData();
+    QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
+             fiveLines(900, 600, dir.path() + "jorva95.dic", dir.path()));
+    QVERIFY(r.window().isVisible());
+    QVERIFY(!r.startUp.exitStepRan());
+
+    // A later close still writes what the run has come to.
+    r.window().moveOuterTwips(1200, 1800);
+    QVERIFY(r.window().close());
+    QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
+             fiveLines(1800, 1200, dir.path() + "jorva95.dic", dir.path()));
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
