@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +101,7 @@ private slots:
     void everyWayOfClosingRunsTheExitStep_data();
     void everyWayOfClosingRunsTheExitStep();
     void aboutFromTheGameWindow();
+    void editorOpensOverTheHiddenWindow();
     void accessibleNamesFollowTheGame();
 };
 
@@ -482,6 +484,34 @@ void TestGameWindow::aboutFromTheGameWindow()
     QCOMPARE(f.fakes.about.calls.size(), 1);
     QCOMPARE(f.fakes.about.calls[0].first, f.window.get());
     QCOMPARE(f.fakes.about.calls[0].second, AboutBox::Caller::GameWindow);
+}
+
+void TestGameWindow::editorOpensOverTheHiddenWindow()
+{
+    Fixture f(Words);
+    f.draw(Kissa);
+    f.window->show();
+    f.window->startFirstGame();
+    f.button("S")->click();
+    f.run.EditorDirty = 1;
+
+    f.find<QAction>("mnuEditori")->trigger();
+    QWidget* editor = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("Form2") && top->isVisible())
+            editor = top;
+    QVERIFY(editor);
+    QVERIFY(!f.window->isVisible());
+    QCOMPARE(f.run.EditorDirty, 0);
+    QCOMPARE(f.text("lblSana"), QStringLiteral("_ _ s s _ "));
+    QCOMPARE(f.score(), QStringList({"0", "0", "0"}));
+
+    // Closing the empty editor gives the game window back, the word still in play.
+    QPointer<QWidget> closing(editor);
+    editor->close();
+    QTRY_VERIFY(!closing);
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.text("lblSana"), QStringLiteral("_ _ s s _ "));
 }
 
 void TestGameWindow::accessibleNamesFollowTheGame()
