@@ -49,8 +49,8 @@ QString FileDialog::nameFilters(const QString& filter)
         QStringList patterns = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString& p : patterns)
             p = p.trimmed();
-        const QString qtPatterns = QLatin1Char('(') + patterns.join(QLatin1Char(' ')) +
-                                   QLatin1Char(')');
+        const QString qtPatterns =
+            QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
         filters << (description.isEmpty() ? qtPatterns
                                           : description + QLatin1Char(' ') + qtPatterns);
     }

@@ -20,8 +20,8 @@ QString twipsNumberText(float value, QChar decimalPoint)
     if (decimalPoint.unicode() > 0xff)
         decimalPoint = QLatin1Char('.');
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     QString text = QString::fromLatin1(buffer, result.ptr - buffer);
     text.replace(QLatin1Char('.'), decimalPoint);
     return text;

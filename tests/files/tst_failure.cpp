@@ -100,8 +100,8 @@ void TestFailure::permissionDenied()
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QCOMPARE(codeOf([&] { saveWordListFile(locked + QStringLiteral("/a.sto"), {"a"}); }),
              FailureCode::PermissionDenied);
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestFailure::diskFull()

@@ -21,15 +21,20 @@ void TestFileDialog::nameFilters_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("qt");
-    QTest::newRow("the program's filter") << "Sanasto *.sto|*.sto" << "Sanasto (*.sto)";
+    QTest::newRow("the program's filter") << "Sanasto *.sto|*.sto"
+                                          << "Sanasto (*.sto)";
     QTest::newRow("two pairs") << "Sanasto *.sto|*.sto|Kaikki|*.*"
                                << "Sanasto (*.sto);;Kaikki (*.*)";
-    QTest::newRow("several patterns") << "Tekstit|*.txt;*.dic" << "Tekstit (*.txt *.dic)";
+    QTest::newRow("several patterns") << "Tekstit|*.txt;*.dic"
+                                      << "Tekstit (*.txt *.dic)";
     QTest::newRow("pattern already in parentheses") << "Sanasto (*.sto)|*.sto"
                                                     << "Sanasto (*.sto)";
-    QTest::newRow("no description") << "|*.sto" << "(*.sto)";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("description without pattern") << "Sanasto" << "";
+    QTest::newRow("no description") << "|*.sto"
+                                    << "(*.sto)";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("description without pattern") << "Sanasto"
+                                                 << "";
 }
 
 void TestFileDialog::nameFilters()

@@ -30,8 +30,7 @@ struct Seen {
 };
 
 // Calls answer with the first modal widget of type T that appears.
-template <typename T>
-void whenModal(const std::function<void(T*)>& answer)
+template <typename T> void whenModal(const std::function<void(T*)>& answer)
 {
     auto* timer = new QTimer;
     timer->setInterval(20);

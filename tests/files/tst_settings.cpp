@@ -132,27 +132,28 @@ void TestSettings::readsFile_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<SettingsValues>("expected");
     QTest::newRow("as written") << fixture("written-point.ini")
-        << values(1500, 2340.5f, "/home/pelaaja/jorva95.dic", "/home/pelaaja/");
-    QTest::newRow("duplicate keys: the last counts") << fixture("duplicate-keys.ini")
-        << values(200, 300, "/b/toka.sto", "/a/");
-    QTest::newRow("other case or blank before = is ignored") << fixture("other-case.ini")
-        << values(11, 9, "vanha.sto", "/vanha/");
-    QTest::newRow("Sanasto= holding =") << fixture("sanasto-equals.ini")
-        << values(11, 22, "/home/a=b/c=d.sto", "/vanha/");
-    QTest::newRow("comma in a path cuts it") << fixture("comma-path.ini")
-        << values(11, 22, "/home/a", "/e/");
-    QTest::newRow("fraction with point") << fixture("fraction-point.ini")
-        << values(1234.5f, -60.25f, "vanha.sto", "/vanha/");
-    QTest::newRow("fraction with comma") << fixture("fraction-comma.ini")
-        << values(1234, 99, "vanha.sto", "/vanha/");
-    QTest::newRow("no Top, Left, ExeDir") << fixture("no-top-left-exedir.ini")
-        << values(11, 22, "/v/jorva95.dic", "/vanha/");
-    QTest::newRow("ExeDir without /") << fixture("exedir-no-slash.ini")
-        << values(11, 22, "vanha.sto", "/home/pelaaja");
-    QTest::newRow("hand-edited numbers, ä in a path") << fixture("hand-edited.ini")
-        << values(0, 123, "/home/pää/sanasto.sto", "/vanha/");
-    QTest::newRow("LF lines, empty Sanasto=") << fixture("lf-lines.ini")
-        << values(5, 6, "", "/vanha/");
+                                << values(1500, 2340.5f, "/home/pelaaja/jorva95.dic",
+                                          "/home/pelaaja/");
+    QTest::newRow("duplicate keys: the last counts")
+        << fixture("duplicate-keys.ini") << values(200, 300, "/b/toka.sto", "/a/");
+    QTest::newRow("other case or blank before = is ignored")
+        << fixture("other-case.ini") << values(11, 9, "vanha.sto", "/vanha/");
+    QTest::newRow("Sanasto= holding =")
+        << fixture("sanasto-equals.ini") << values(11, 22, "/home/a=b/c=d.sto", "/vanha/");
+    QTest::newRow("comma in a path cuts it")
+        << fixture("comma-path.ini") << values(11, 22, "/home/a", "/e/");
+    QTest::newRow("fraction with point")
+        << fixture("fraction-point.ini") << values(1234.5f, -60.25f, "vanha.sto", "/vanha/");
+    QTest::newRow("fraction with comma")
+        << fixture("fraction-comma.ini") << values(1234, 99, "vanha.sto", "/vanha/");
+    QTest::newRow("no Top, Left, ExeDir")
+        << fixture("no-top-left-exedir.ini") << values(11, 22, "/v/jorva95.dic", "/vanha/");
+    QTest::newRow("ExeDir without /")
+        << fixture("exedir-no-slash.ini") << values(11, 22, "vanha.sto", "/home/pelaaja");
+    QTest::newRow("hand-edited numbers, ä in a path")
+        << fixture("hand-edited.ini") << values(0, 123, "/home/pää/sanasto.sto", "/vanha/");
+    QTest::newRow("LF lines, empty Sanasto=")
+        << fixture("lf-lines.ini") << values(5, 6, "", "/vanha/");
 }
 
 void TestSettings::readsFile()

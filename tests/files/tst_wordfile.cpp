@@ -129,16 +129,21 @@ void TestWordFile::readsFields_data()
     const QString longWord(70000, u'y');
     const QString chunkWord(64 * 1024 - 1, u'x');
 
-    QTest::newRow("one word a line") << QByteArray("kissa\r\nkoira\r\n") << QStringList{"kissa", "koira"};
-    QTest::newRow("last line without CR LF") << QByteArray("kissa\r\nkoira") << QStringList{"kissa", "koira"};
+    QTest::newRow("one word a line")
+        << QByteArray("kissa\r\nkoira\r\n") << QStringList{"kissa", "koira"};
+    QTest::newRow("last line without CR LF")
+        << QByteArray("kissa\r\nkoira") << QStringList{"kissa", "koira"};
     QTest::newRow("extra empty line") << QByteArray("kissa\r\n\r\n") << QStringList{"kissa", ""};
     QTest::newRow("empty file") << QByteArray() << QStringList{};
-    QTest::newRow("commas") << QByteArray("yksi,kaksi,kolme\r\nnelj\xe4\r\n") << QStringList{"yksi", "kaksi", "kolme", "neljä"};
+    QTest::newRow("commas") << QByteArray("yksi,kaksi,kolme\r\nnelj\xe4\r\n")
+                            << QStringList{"yksi", "kaksi", "kolme", "neljä"};
     QTest::newRow("nothing between commas") << QByteArray("a,,b") << QStringList{"a", "", "b"};
     QTest::newRow("comma at the end of the file") << QByteArray("a,") << QStringList{"a"};
-    QTest::newRow("quoted field keeps its comma") << QByteArray("\"a,b\",c\r\n") << QStringList{"a,b", "c"};
+    QTest::newRow("quoted field keeps its comma")
+        << QByteArray("\"a,b\",c\r\n") << QStringList{"a,b", "c"};
     QTest::newRow("empty quotes") << QByteArray("\"\",x") << QStringList{"", "x"};
-    QTest::newRow("blanks before") << QByteArray("   kissa\r\n  \"koira\"") << QStringList{"kissa", "koira"};
+    QTest::newRow("blanks before")
+        << QByteArray("   kissa\r\n  \"koira\"") << QStringList{"kissa", "koira"};
     QTest::newRow("tabs before") << QByteArray("\t \tkissa\r\n") << QStringList{"kissa"};
     QTest::newRow("blanks after stay") << QByteArray("kissa  ,x") << QStringList{"kissa  ", "x"};
     QTest::newRow("blank line") << QByteArray("   \r\nx") << QStringList{"", "x"};
@@ -146,14 +151,22 @@ void TestWordFile::readsFields_data()
     QTest::newRow("LF alone") << QByteArray("a\nb\n") << QStringList{"a", "b"};
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
     QTest::newRow("LF CR") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
-    QTest::newRow("unclosed quote ends at line end") << QByteArray("\"ab,c\r\nkoira\r\n") << QStringList{"ab,c", "koira"};
+    QTest::newRow("unclosed quote ends at line end")
+        << QByteArray("\"ab,c\r\nkoira\r\n") << QStringList{"ab,c", "koira"};
     QTest::newRow("unclosed quote at the end") << QByteArray("\"ab") << QStringList{"ab"};
-    QTest::newRow("text after closing quote dropped") << QByteArray("\"ab\"cd,ef\r\n\"gh\" x\r\ny") << QStringList{"ab", "ef", "gh", "y"};
-    QTest::newRow("quote inside unquoted field") << QByteArray("ab\"c\"d") << QStringList{"ab\"c\"d"};
-    QTest::newRow("Ctrl+Z is a character") << QByteArray("ab\x1a" "cd\r\n\x1a") << QStringList{"ab\x1a" "cd", "\x1a"};
-    QTest::newRow("Windows-1252 letters") << QByteArray("\xe4\xf6\xc4\xd6\x80") << QStringList{"äöÄÖ€"};
-    QTest::newRow("CR LF split between chunks") << (chunkWord.toLatin1() + "\r\nb") << QStringList{chunkWord, "b"};
-    QTest::newRow("field across chunks") << ("a\r\n" + longWord.toLatin1() + "\r\nz") << QStringList{"a", longWord, "z"};
+    QTest::newRow("text after closing quote dropped")
+        << QByteArray("\"ab\"cd,ef\r\n\"gh\" x\r\ny") << QStringList{"ab", "ef", "gh", "y"};
+    QTest::newRow("quote inside unquoted field")
+        << QByteArray("ab\"c\"d") << QStringList{"ab\"c\"d"};
+    // Octal escapes: Ctrl+Z is \032.
+    QTest::newRow("Ctrl+Z is a character")
+        << QByteArray("ab\032cd\r\n\032") << QStringList{"ab\032cd", "\032"};
+    QTest::newRow("Windows-1252 letters")
+        << QByteArray("\xe4\xf6\xc4\xd6\x80") << QStringList{"äöÄÖ€"};
+    QTest::newRow("CR LF split between chunks")
+        << (chunkWord.toLatin1() + "\r\nb") << QStringList{chunkWord, "b"};
+    QTest::newRow("field across chunks")
+        << ("a\r\n" + longWord.toLatin1() + "\r\nz") << QStringList{"a", longWord, "z"};
 }
 
 void TestWordFile::readsFields()
@@ -204,8 +217,8 @@ void TestWordFile::everyByteIsOneCharacterAndRoundTrips()
 
 void TestWordFile::wordsOutsideWindows1252AreRefused()
 {
-    for (const QString& text : {QStringLiteral("\u0100"), QStringLiteral("a\U0001F600"),
-                                QStringLiteral("\u4e00")}) {
+    for (const QString& text :
+         {QStringLiteral("\u0100"), QStringLiteral("a\U0001F600"), QStringLiteral("\u4e00")}) {
         QVERIFY_THROWS_EXCEPTION(Failure, encodeWindows1252(text));
     }
     QTemporaryDir dir;
@@ -224,8 +237,8 @@ void TestWordFile::writesBytesExactly()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sanat.sto"));
-    saveWordListFile(path, {QStringLiteral("kissa"), QStringLiteral("äiti"),
-                            QStringLiteral("pöllö")});
+    saveWordListFile(path,
+                     {QStringLiteral("kissa"), QStringLiteral("äiti"), QStringLiteral("pöllö")});
     QCOMPARE(bytesOf(path), QByteArray("kissa\r\n\xe4iti\r\np\xf6ll\xf6\r\n"));
 }
 
