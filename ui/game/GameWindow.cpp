@@ -66,10 +66,8 @@ GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
     connect(c.mnuLopeta, &QAction::triggered, this, [this] { guarded([this] { quit(); }); });
     connect(c.mnuUusiSanasto, &QAction::triggered, this,
             [this] { guarded([this] { newVocabulary(); }); });
-    connect(c.mnuEditori, &QAction::triggered, this,
-            [this] { guarded([this] { openEditor(); }); });
-    connect(c.mnuTietoja, &QAction::triggered, this,
-            [this] { guarded([this] { showAbout(); }); });
+    connect(c.mnuEditori, &QAction::triggered, this, [this] { guarded([this] { openEditor(); }); });
+    connect(c.mnuTietoja, &QAction::triggered, this, [this] { guarded([this] { showAbout(); }); });
     // mnuOletussanasto is checkable: the action reverses its own tick and nothing else happens.
 
     c.cmdUusiSana->setFocus();
@@ -245,8 +243,7 @@ void GameWindow::showScore()
 void GameWindow::setMessage(const QString& text)
 {
     m_controls->lblPelattu->setText(text);
-    m_controls->lblPelattu->setAccessibleName(text.isEmpty() ? QStringLiteral("Ei viestiä")
-                                                             : text);
+    m_controls->lblPelattu->setAccessibleName(text.isEmpty() ? QStringLiteral("Ei viestiä") : text);
 }
 
 void GameWindow::describeFigure()
@@ -264,10 +261,9 @@ void GameWindow::describeWord()
         const QChar c = text.at(i);
         spelled << (c == QLatin1Char('_') ? QStringLiteral("tyhjä") : QString(c));
     }
-    m_controls->lblSana->setAccessibleName(spelled.isEmpty()
-                                               ? QStringLiteral("Sana: ei kirjaimia")
-                                               : QStringLiteral("Sana: ") +
-                                                     spelled.join(QStringLiteral(", ")));
+    m_controls->lblSana->setAccessibleName(
+        spelled.isEmpty() ? QStringLiteral("Sana: ei kirjaimia")
+                          : QStringLiteral("Sana: ") + spelled.join(QStringLiteral(", ")));
 }
 
 QPoint GameWindow::outerTopLeft() const

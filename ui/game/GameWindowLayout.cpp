@@ -196,8 +196,8 @@ void GameWindowLayout::buildMenus(QMainWindow& window)
 
     mnuSanasto = bar->addMenu(QStringLiteral("&Sanasto"));
     mnuSanasto->setObjectName(QStringLiteral("mnuSanasto"));
-    mnuUusiSanasto = item(mnuSanasto, QStringLiteral("mnuUusiSanasto"),
-                          QStringLiteral("&Uusi sanasto..."));
+    mnuUusiSanasto =
+        item(mnuSanasto, QStringLiteral("mnuUusiSanasto"), QStringLiteral("&Uusi sanasto..."));
     mnuOletussanasto = item(mnuSanasto, QStringLiteral("mnuOletussanasto"),
                             QStringLiteral("Käytä &oletussanastona"));
     mnuOletussanasto->setCheckable(true);
@@ -206,6 +206,6 @@ void GameWindowLayout::buildMenus(QMainWindow& window)
 
     mnuOhje = bar->addMenu(QStringLiteral("&Ohje"));
     mnuOhje->setObjectName(QStringLiteral("mnuOhje"));
-    mnuTietoja = item(mnuOhje, QStringLiteral("mnuTietoja"),
-                      QStringLiteral("&Tietoja ohjelmasta..."));
+    mnuTietoja =
+        item(mnuOhje, QStringLiteral("mnuTietoja"), QStringLiteral("&Tietoja ohjelmasta..."));
 }

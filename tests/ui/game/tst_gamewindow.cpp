@@ -25,7 +25,7 @@ const QString Win = QStringLiteral("jrvasnd3.wav");
 const QString Loss = QStringLiteral("jrvasnd4.wav");
 const QString NewWordCue = QStringLiteral("jrvasnd5.wav");
 
-const QStringList Figure = {"lineRope",     "shpHead",     "lineBody",    "lineLeftHand",
+const QStringList Figure = {"lineRope",      "shpHead",     "lineBody",    "lineLeftHand",
                             "lineRightHand", "lineLeftLeg", "LineRightLeg"};
 
 // A window over a run whose table the test fills; draw(i) makes the next NewWord pick entry i.
@@ -35,10 +35,7 @@ struct Fixture {
         run.table.fill(words);
         window = std::make_unique<GameWindow>(run, fakes.platform());
     }
-    void draw(int index)
-    {
-        fakes.random.values.push_back((index + 0.5) / run.table.WordCount);
-    }
+    void draw(int index) { fakes.random.values.push_back((index + 0.5) / run.table.WordCount); }
     template <typename T = QWidget> T* find(const QString& name) const
     {
         T* child = window->findChild<T*>(name);
@@ -51,7 +48,10 @@ struct Fixture {
         return find<QPushButton>(QStringLiteral("cmd") + letter);
     }
     QString text(const QString& label) const { return find<QLabel>(label)->text(); }
-    QStringList score() const { return {text("lblSanat"), text("lblArvattu"), text("lblProsentti")}; }
+    QStringList score() const
+    {
+        return {text("lblSanat"), text("lblArvattu"), text("lblProsentti")};
+    }
     // The figure parts shown, as names, in the order of the figure.
     QStringList shownParts() const
     {
@@ -290,9 +290,11 @@ void TestGameWindow::newVocabularyFailures_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("cancelled") << QString() << QString();
-    QTest::newRow("missing file") << "missing.sto" << "Tiedostoa %1 ei löydy.";
+    QTest::newRow("missing file") << "missing.sto"
+                                  << "Tiedostoa %1 ei löydy.";
     // A directory opens but cannot be read as a file.
-    QTest::newRow("failed read") << "folder.sto" << "Tapahtui virhe. Virhekoodi on ";
+    QTest::newRow("failed read") << "folder.sto"
+                                 << "Tapahtui virhe. Virhekoodi on ";
 }
 
 void TestGameWindow::newVocabularyFailures()
@@ -370,9 +372,9 @@ void TestGameWindow::layoutInTwips_data()
     QTest::addColumn<double>("dpi");
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QRect>("cmdUusiSana");
-    QTest::addColumn<QRect>("cmdÖ");   // in Frame1
+    QTest::addColumn<QRect>("cmdÖ");       // in Frame1
     QTest::addColumn<QRect>("lblPelattu"); // in Frame2
-    QTest::addColumn<QPoint>("postFoot"); // Line1's lower end in Frame4
+    QTest::addColumn<QPoint>("postFoot");  // Line1's lower end in Frame4
 
     // 1440 twips per inch: at 96 dpi 15 twips are one pixel.
     QTest::newRow("96 dpi") << 96.0 << QSize(473, 301) << QRect(132, 268, 101, 25)

@@ -24,10 +24,18 @@ void collect(QtMsgType, const QMessageLogContext&, const QString& message)
 // A RIFF WAVE file: format tag, bits per sample, and as many sample bytes as asked.
 QByteArray wave(quint16 format, quint16 bits, int dataBytes, bool withData = true)
 {
-    auto le16 = [](quint16 v) { QByteArray b(2, 0); qToLittleEndian(v, b.data()); return b; };
-    auto le32 = [](quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); return b; };
-    QByteArray fmt = le16(format) + le16(1) + le32(22050) + le32(22050 * bits / 8) +
-                     le16(bits / 8) + le16(bits);
+    auto le16 = [](quint16 v) {
+        QByteArray b(2, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    QByteArray fmt =
+        le16(format) + le16(1) + le32(22050) + le32(22050 * bits / 8) + le16(bits / 8) + le16(bits);
     QByteArray body = "WAVE" + QByteArray("fmt ") + le32(16) + fmt;
     if (withData)
         body += "data" + le32(quint32(dataBytes)) + QByteArray(dataBytes, 0);
