@@ -3,6 +3,7 @@
 #include "SansFont.h"
 #include "Screen.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 
 SplashWindow::SplashWindow(const Twips& twips, QWidget* parent)
@@ -18,4 +19,9 @@ SplashWindow::SplashWindow(const Twips& twips, QWidget* parent)
     Label1->setFont(SansFont::make(13.5, true));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setForegroundRole(QPalette::WindowText);
+}
+
+void SplashWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }

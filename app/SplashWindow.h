@@ -13,4 +13,9 @@ public:
     explicit SplashWindow(const Twips& twips, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
+
+protected:
+    // Start-up destroys the window itself; a window manager that offers a close box anyway
+    // gets no say.
+    void closeEvent(QCloseEvent* event) override;
 };
