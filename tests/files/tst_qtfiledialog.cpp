@@ -27,6 +27,8 @@ struct Seen {
     QStringList nameFilters;
     QString directory;
     QString fileNameText;
+    QString title;
+    QStringList buttons;
 };
 
 // Calls answer with the first modal widget of type T that appears.
@@ -58,6 +60,12 @@ void answerWith(Seen& seen, const std::function<void(QFileDialog*, QLineEdit*)>&
         seen.nameFilters = dialog->nameFilters();
         seen.directory = dialog->directory().absolutePath();
         seen.fileNameText = edit ? edit->text() : QString();
+        seen.title = dialog->windowTitle();
+        if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
+            for (QAbstractButton* button : box->buttons())
+                seen.buttons << button->text();
+            seen.buttons.sort();
+        }
         act(dialog, edit);
     });
 }
@@ -107,6 +115,8 @@ void TestQtFileDialog::opensTheNameTyped()
     QCOMPARE(seen.acceptMode, QFileDialog::AcceptOpen);
     QCOMPARE(seen.nameFilters, QStringList{"Sanasto (*.sto)"});
     QCOMPARE(seen.directory, dir.path());
+    QCOMPARE(seen.title, QStringLiteral("Avaa"));
+    QCOMPARE(seen.buttons, (QStringList{"&Avaa", "Peruuta"}));
     QCOMPARE(dialog.FileName, dir.filePath(QStringLiteral("eläimet.sto")));
     QCOMPARE(dialog.FileTitle, QStringLiteral("eläimet.sto"));
 }
@@ -123,6 +133,8 @@ void TestQtFileDialog::savesWithTheFiltersExtension()
     answerWith(seen, [](QFileDialog*, QLineEdit* edit) { type(edit, "linnut"); });
     dialog.ShowSave();
     QCOMPARE(seen.acceptMode, QFileDialog::AcceptSave);
+    QCOMPARE(seen.title, QStringLiteral("Tallenna nimellä"));
+    QCOMPARE(seen.buttons, (QStringList{"&Tallenna", "Peruuta"}));
     QCOMPARE(seen.fileNameText, QStringLiteral("omasana.sto"));
     QCOMPARE(dialog.FileName, dir.filePath(QStringLiteral("linnut.sto")));
     QCOMPARE(dialog.FileTitle, QStringLiteral("linnut.sto"));

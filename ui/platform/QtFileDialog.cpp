@@ -45,7 +45,6 @@ std::optional<QString> QtFileDialog::choose(Mode mode, const QString& nameFilter
     QFileDialog dialog(m_parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
-    setFinnishTexts(dialog, save);
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -61,6 +60,8 @@ std::optional<QString> QtFileDialog::choose(Mode mode, const QString& nameFilter
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    // After the mode: changing it renews the buttons and their texts.
+    setFinnishTexts(dialog, save);
     if (!nameFilters.isEmpty())
         dialog.setNameFilters(nameFilters.split(QStringLiteral(";;")));
     if (!initDir.isEmpty())
