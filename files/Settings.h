@@ -15,11 +15,13 @@ struct SettingsValues {
 
 // The number text of a single-precision twips value: no sign for positive values, no
 // grouping, no decimal separator for a whole value, else the shortest fraction after
-// decimalPoint.
+// decimalPoint (the fewest digits that read back as the same float).
 QString twipsNumberText(float value, QChar decimalPoint);
 
 // The leading-number rule: blanks and tabs anywhere are ignored, then sign, digits, a point
-// with digits and an exponent are read as far as they go; no number gives 0.
+// with digits and an exponent are read as far as they go; no number gives 0. Only ASCII digits
+// count, an exponent letter without digits after it is not part of the number, and a number
+// beyond the range of a float also gives 0.
 float leadingNumber(const QString& text);
 
 // Applies the fields of a settings file to values, in file order (ReadSettings' core).
