@@ -85,7 +85,7 @@ void GameWindow::guarded(const std::function<void()>& command)
         command();
     } catch (const Failure& failure) {
         reportFailure(failure.code(), failure.message());
-    } catch (const std::exception&) {
+    } catch (...) {
         reportFailure(InternalError, Failure(InternalError).message());
     }
 }
@@ -101,10 +101,13 @@ void GameWindow::reportFailure(int code, const QString& message)
 
 void GameWindow::letterClicked(int index)
 {
-    QPushButton* button = m_controls->letters[static_cast<std::size_t>(index)];
+    // The button is disabled in every case, whatever the guess gave.
+    struct DisableOnExit {
+        QPushButton* button;
+        ~DisableOnExit() { button->setEnabled(false); }
+    } disable{m_controls->letters[static_cast<std::size_t>(index)]};
     GuessLetter = GameWindowLayout::letterCaption(index).toLower();
     showGuess(m_run.game.EvaluateGuess(GuessLetter, m_run.table, m_run.score));
-    button->setEnabled(false);
 }
 
 void GameWindow::showGuess(const GuessResult& result)
