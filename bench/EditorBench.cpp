@@ -1,3 +1,220 @@
 #include "Benchmarks.h"
 
-void registerEditorBenchmarks() {}
+#include "BenchData.h"
+#include "BenchHost.h"
+#include "EditorWindow.h"
+#include "Floors.h"
+#include "RunData.h"
+#include "VocabularyModel.h"
+// GCC 12 wrongly takes the std::optional<QString> copied in FakeFileDialog::choose for
+// uninitialised when it inlines it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include "Fakes.h"
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One editor window, shown offscreen over a host that does nothing, with the scripted fakes.
+struct Editor {
+    FakePlatform fake;
+    RunData run;
+    BenchHost host;
+    QPointer<EditorWindow> window;
+
+    Editor() { window = EditorWindow::openOver(run, fake.platform(), host); }
+    ~Editor() { delete window.data(); }
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    template <typename T> T* child(const char* name) const
+    {
+        return window->findChild<T*>(QString::fromUtf8(name));
+    }
+    // The Open command, its dialog answered with path.
+    void open(const QString& path)
+    {
+        fake.dialogAnswers.push_back(path);
+        child<QAction>("mnuTiedostoAvaa")->trigger();
+    }
+    void add(const QString& text)
+    {
+        child<QLineEdit>("txtSana")->setText(text);
+        child<QPushButton>("cmdLisää")->click();
+    }
+    void removeWord(const QString& word)
+    {
+        const int row = static_cast<int>(window->model().words().indexOf(word));
+        QListView* list = child<QListView>("lstSanasto");
+        list->selectionModel()->select(window->model().index(row),
+                                       QItemSelectionModel::ClearAndSelect);
+        child<QPushButton>("cmdPoista")->click();
+    }
+    int size() const { return window->model().size(); }
+};
+
+void openMeasured(benchmark::State& state)
+{
+    const BenchData& data = BenchData::get();
+    Editor editor;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        editor.open(data.filePath);
+        state.SetIterationTime(secondsSince(start));
+    }
+    if (editor.size() != BenchData::WordCount || !editor.fake.messages.informed.isEmpty())
+        state.SkipWithError("OpenFile did not give the file's words");
+}
+
+void openFloor(benchmark::State& state)
+{
+    const BenchData& data = BenchData::get();
+    QStringList sorted;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        sorted = floorSortFinnish(floorReadWords(data.filePath));
+        state.SetIterationTime(secondsSince(start));
+    }
+    if (sorted.size() != BenchData::WordCount)
+        state.SkipWithError("the floor did not give the file's words");
+}
+
+// An editor holding the 32,767 words, opened once for the add benchmarks.
+Editor& fullEditor()
+{
+    static Editor* editor = [] {
+        auto* e = new Editor;
+        e->open(BenchData::get().filePath);
+        return e;
+    }();
+    return *editor;
+}
+
+// A word that is not in the list; the 16 spare words take turns.
+void addNewMeasured(benchmark::State& state)
+{
+    const BenchData& data = BenchData::get();
+    Editor& editor = fullEditor();
+    int turn = 0;
+    for (auto _ : state) {
+        const QString& word = data.otherWords.at(turn++ % data.otherWords.size());
+        const int before = editor.size();
+        const auto start = Clock::now();
+        editor.add(word);
+        state.SetIterationTime(secondsSince(start));
+        if (editor.size() != before + 1) {
+            state.SkipWithError("Add did not add the new word");
+            break;
+        }
+        editor.removeWord(word);
+    }
+}
+
+// The last word of the sorted list: the search runs over every item before it finds it.
+void addDuplicateMeasured(benchmark::State& state)
+{
+    Editor& editor = fullEditor();
+    const QString word = editor.window->model().at(editor.size() - 1);
+    for (auto _ : state) {
+        editor.fake.messages.informed.clear();
+        const auto start = Clock::now();
+        editor.add(word);
+        state.SetIterationTime(secondsSince(start));
+        if (editor.fake.messages.informed.size() != 1) {
+            state.SkipWithError("Add did not find the duplicate");
+            break;
+        }
+    }
+}
+
+void addFloor(benchmark::State& state, bool duplicate)
+{
+    const BenchData& data = BenchData::get();
+    const QStringList list = floorSortFinnish(data.words);
+    const QString word = duplicate ? list.last() : data.otherWords.first();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        found = list.indexOf(word);
+        benchmark::DoNotOptimize(found);
+        state.SetIterationTime(secondsSince(start));
+    }
+    if ((found >= 0) != duplicate)
+        state.SkipWithError("the floor's search went wrong");
+}
+
+// Closing an editor that holds the 32,767 words with chkLataa ticked and nothing unsaved.
+void handOverMeasured(benchmark::State& state)
+{
+    const BenchData& data = BenchData::get();
+    int stored = 0;
+    for (auto _ : state) {
+        auto editor = std::make_unique<Editor>();
+        editor->open(data.filePath);
+        editor->child<QCheckBox>("chkLataa")->setChecked(true);
+        editor->run.EditorDirty = 0;
+        const auto start = Clock::now();
+        const bool closed = editor->window->close();
+        state.SetIterationTime(secondsSince(start));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stored = editor->run.table.WordCount;
+        if (!closed)
+            break;
+    }
+    if (stored != BenchData::WordCount)
+        state.SkipWithError("the hand-over did not fill the table");
+}
+
+void handOverFloor(benchmark::State& state)
+{
+    const QStringList list = floorSortFinnish(BenchData::get().words);
+    std::vector<QString> table(static_cast<std::size_t>(BenchData::WordCount));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            table[static_cast<std::size_t>(i)] = list.at(i);
+        benchmark::DoNotOptimize(table.data());
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+
+} // namespace
+
+void registerEditorBenchmarks()
+{
+    auto timed = [](benchmark::internal::Benchmark* b) {
+        return b->Unit(benchmark::kMillisecond)->UseManualTime();
+    };
+    timed(benchmark::RegisterBenchmark("open/measured", openMeasured));
+    timed(benchmark::RegisterBenchmark("open/floor", openFloor));
+    timed(benchmark::RegisterBenchmark("add-new/measured", addNewMeasured));
+    timed(benchmark::RegisterBenchmark("add-new/floor", addFloor, false));
+    timed(benchmark::RegisterBenchmark("add-duplicate/measured", addDuplicateMeasured));
+    timed(benchmark::RegisterBenchmark("add-duplicate/floor", addFloor, true));
+    timed(benchmark::RegisterBenchmark("hand-over/measured", handOverMeasured))->Iterations(3);
+    timed(benchmark::RegisterBenchmark("hand-over/floor", handOverFloor));
+}
