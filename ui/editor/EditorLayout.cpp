@@ -19,8 +19,7 @@
 namespace {
 
 template <typename W>
-W* place(W* widget, const char* name, const Twips& twips, int left, int top, int width,
-         int height)
+W* place(W* widget, const char* name, const Twips& twips, int left, int top, int width, int height)
 {
     widget->setObjectName(QString::fromUtf8(name));
     widget->setGeometry(twips.rect(left, top, width, height));
@@ -58,8 +57,8 @@ EditorLayout::EditorLayout(QMainWindow& window, double dpi)
     Frame3->setFrameShape(QFrame::HLine);
     Frame3->setFrameShadow(QFrame::Sunken);
 
-    Frame1 = place(new QGroupBox(QStringLiteral(" Sanasto "), client), "Frame1", t, 180, 120,
-                   3975, 3255);
+    Frame1 = place(new QGroupBox(QStringLiteral(" Sanasto "), client), "Frame1", t, 180, 120, 3975,
+                   3255);
     List1 = place(new QListWidget(Frame1), "List1", t, 240, 720, 2175, 2400);
     List1->setFocusPolicy(Qt::NoFocus);
     List1->hide();
@@ -75,29 +74,29 @@ EditorLayout::EditorLayout(QMainWindow& window, double dpi)
                      420, 1155, 375);
     cmdLisää->setDefault(true);
     cmdLisää->setAutoDefault(true);
-    cmdPoista = place(new QPushButton(QStringLiteral("&Poista sana"), client), "cmdPoista", t,
-                      2760, 900, 1155, 375);
+    cmdPoista = place(new QPushButton(QStringLiteral("&Poista sana"), client), "cmdPoista", t, 2760,
+                      900, 1155, 375);
     cmdPoista->setAutoDefault(true);
 
-    Frame2 = place(new QGroupBox(QStringLiteral(" Tietoja sanastosta "), client), "Frame2", t,
-                   4380, 240, 2535, 1455);
+    Frame2 = place(new QGroupBox(QStringLiteral(" Tietoja sanastosta "), client), "Frame2", t, 4380,
+                   240, 2535, 1455);
     Label3 = place(new QLabel(QStringLiteral("Sanoja yhteensä:"), Frame2), "Label3", t, 180, 300,
                    1575, 255);
-    lblSanoja = place(counterLabel(new QLabel(QStringLiteral("0"), Frame2)), "lblSanoja", t,
-                      1860, 300, 615, 255);
+    lblSanoja = place(counterLabel(new QLabel(QStringLiteral("0"), Frame2)), "lblSanoja", t, 1860,
+                      300, 615, 255);
     Label4 = place(new QLabel(QStringLiteral("Sanoja lisätty:"), Frame2), "Label4", t, 180, 660,
                    1575, 255);
-    lblLisätty = place(counterLabel(new QLabel(QStringLiteral("0"), Frame2)), "lblLisätty", t,
-                       1860, 660, 615, 255);
-    Label5 = place(new QLabel(QStringLiteral("Sanoja poistettu:"), Frame2), "Label5", t, 180,
-                   1020, 1575, 255);
-    lblPoistettu = place(counterLabel(new QLabel(QStringLiteral("0"), Frame2)), "lblPoistettu",
-                         t, 1860, 1020, 615, 255);
+    lblLisätty = place(counterLabel(new QLabel(QStringLiteral("0"), Frame2)), "lblLisätty", t, 1860,
+                       660, 615, 255);
+    Label5 = place(new QLabel(QStringLiteral("Sanoja poistettu:"), Frame2), "Label5", t, 180, 1020,
+                   1575, 255);
+    lblPoistettu = place(counterLabel(new QLabel(QStringLiteral("0"), Frame2)), "lblPoistettu", t,
+                         1860, 1020, 615, 255);
     for (QLabel* label : {Label3, Label4, Label5})
         label->setFont(SansFont::make(9.75));
 
-    chkLataa = place(new QCheckBox(QStringLiteral("&Lataa sanasto peliin"), client), "chkLataa",
-                     t, 4380, 2880, 2175, 255);
+    chkLataa = place(new QCheckBox(QStringLiteral("&Lataa sanasto peliin"), client), "chkLataa", t,
+                     4380, 2880, 2175, 255);
 
     for (QWidget* passive : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2)})
         passive->setFocusPolicy(Qt::NoFocus);
@@ -113,8 +112,8 @@ EditorLayout::EditorLayout(QMainWindow& window, double dpi)
     mnuTiedostoAvaa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuTiedostoTallenna = menuItem(file, "mnuTiedostoTallenna", QStringLiteral("&Tallenna"));
     mnuTiedostoTallenna->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuTiedostoNimella = menuItem(file, "mnuTiedostoNimella",
-                                  QStringLiteral("Tallenna &nimellä..."));
+    mnuTiedostoNimella =
+        menuItem(file, "mnuTiedostoNimella", QStringLiteral("Tallenna &nimellä..."));
     file->addSeparator();
     mnuTiedostoLopeta = menuItem(file, "mnuTiedostoLopeta", QStringLiteral("&Lopeta"));
     QMenu* help = window.menuBar()->addMenu(QStringLiteral("&Ohje"));

@@ -27,15 +27,12 @@ const QString EditorWindow::UnnamedCaption = QStringLiteral("omasana.sto - Sanas
 EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& host,
                            QWidget* parent)
     : QMainWindow(parent,
-                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                      Qt::MSWindowsFixedSizeDialogHint),
-      m_run(run),
-      m_platform(platform),
-      m_host(host),
-      m_ui(*this, platform.screen.logicalDpi()),
-      m_model(new VocabularyModel(this)),
-      m_dialog(platform.makeFileDialog(this))
+                  // CustomizeWindowHint: the window manager shows only the buttons named here.
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_run(run), m_platform(platform), m_host(host), m_ui(*this, platform.screen.logicalDpi()),
+      m_model(new VocabularyModel(this)), m_dialog(platform.makeFileDialog(this))
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -168,8 +165,7 @@ void EditorWindow::showCounters()
 void EditorWindow::selectRow(int row)
 {
     const QModelIndex index = m_model->index(row);
-    m_ui.lstSanasto->selectionModel()->setCurrentIndex(index,
-                                                       QItemSelectionModel::ClearAndSelect);
+    m_ui.lstSanasto->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_ui.lstSanasto->scrollTo(index);
 }
 

@@ -19,8 +19,8 @@ QStringList tableWords(const WordTable& table, int from, int to)
 
 QStringList tenWords()
 {
-    return {"yksi", "kaksi", "kolme", "neljä", "viisi", "kuusi", "seitsemän", "kahdeksan",
-            "yhdeksän", "kymmenen"};
+    return {"yksi",  "kaksi",     "kolme",     "neljä",    "viisi",
+            "kuusi", "seitsemän", "kahdeksan", "yhdeksän", "kymmenen"};
 }
 
 } // namespace

@@ -35,7 +35,7 @@ void TestEditorWordEntry::layout_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
     const QList<QPair<const char*, QRect>> controls = {
-        {"Frame3", {-120, 0, 7365, 30}},       {"Frame1", {180, 120, 3975, 3255}},
+        {"Frame3", {-120, 0, 7365, 30}},        {"Frame1", {180, 120, 3975, 3255}},
         {"List1", {240, 720, 2175, 2400}},      {"txtSana", {420, 420, 2175, 285}},
         {"lstSanasto", {420, 840, 2175, 2400}}, {"cmdLisää", {2760, 420, 1155, 375}},
         {"cmdPoista", {2760, 900, 1155, 375}},  {"Frame2", {4380, 240, 2535, 1455}},
@@ -62,8 +62,7 @@ void TestEditorWordEntry::layout()
     const Twips t(dpi);
     auto* control = editor.findChild<QWidget*>(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(),
-             t.rect(twips.left(), twips.top(), twips.width(), twips.height()));
+    QCOMPARE(control->geometry(), t.rect(twips.left(), twips.top(), twips.width(), twips.height()));
     QCOMPARE(editor.centralWidget()->size(), QSize(t.px(7140), t.px(3540)));
     QVERIFY(!control->accessibleName().isEmpty());
 }
@@ -98,12 +97,9 @@ void TestEditorWordEntry::windowSettings()
     QCOMPARE(order, (QStringList{"txtSana", "lstSanasto", "cmdLisää", "cmdPoista", "chkLataa"}));
 
     const QList<QPair<const char*, QString>> menu = {
-        {"mnuTiedostoUusi", "&Uusi"},
-        {"mnuTiedostoAvaa", "&Avaa..."},
-        {"mnuTiedostoTallenna", "&Tallenna"},
-        {"mnuTiedostoNimella", "Tallenna &nimellä..."},
-        {"mnuTiedostoLopeta", "&Lopeta"},
-        {"mnuOhjeTietoja", "&Tietoja ohjelmasta..."}};
+        {"mnuTiedostoUusi", "&Uusi"},         {"mnuTiedostoAvaa", "&Avaa..."},
+        {"mnuTiedostoTallenna", "&Tallenna"}, {"mnuTiedostoNimella", "Tallenna &nimellä..."},
+        {"mnuTiedostoLopeta", "&Lopeta"},     {"mnuOhjeTietoja", "&Tietoja ohjelmasta..."}};
     for (const auto& [name, text] : menu)
         QCOMPARE(f.child<QAction>(name)->text(), text);
     QCOMPARE(f.child<QAction>("mnuTiedostoAvaa")->shortcut(), QKeySequence("Ctrl+O"));
@@ -130,8 +126,8 @@ void TestEditorWordEntry::openingOverTheGame()
     QCOMPARE(editor->windowTitle(), QStringLiteral("omasana.sto - Sanastoeditori"));
     // Centred over the host's outer rectangle. The fake host is no window, so it lends the
     // editor no frame margins: the editor's outer corner is placed from its own size.
-    QCOMPARE(editor->pos(), QPoint(100 + 600 / 2 - editor->width() / 2,
-                                   80 + 500 / 2 - editor->height() / 2));
+    QCOMPARE(editor->pos(),
+             QPoint(100 + 600 / 2 - editor->width() / 2, 80 + 500 / 2 - editor->height() / 2));
     QCOMPARE(editor->focusWidget(), editor->findChild<QWidget*>("txtSana"));
     QVERIFY(editor->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(fake.dialogsCreated, 1);
@@ -161,8 +157,8 @@ void TestEditorWordEntry::add_data()
 {
     const QString duplicate = QStringLiteral("Sana löytyy jo sanastosta.");
     const QString notLetters = QStringLiteral("Sanassa saa olla vain kirjaimia.");
-    QTest::addColumn<QStringList>("before");   // typed and added first
-    QTest::addColumn<QString>("text");         // then typed, and Add pressed
+    QTest::addColumn<QStringList>("before"); // typed and added first
+    QTest::addColumn<QString>("text");       // then typed, and Add pressed
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("boxText");      // the box afterwards
@@ -172,29 +168,41 @@ void TestEditorWordEntry::add_data()
 
     QTest::newRow("typed Kissa finds kissa")
         << QStringList{"kissa"} << "Kissa" << QStringList{"kissa"} << duplicate << "Kissa"
-        << "Kissa" << "kissa" << 1;
-    QTest::newRow("Äiti with blanks") << QStringList{} << "  Äiti  " << QStringList{"äiti"}
-                                      << "" << "" << "" << "" << 1;
+        << "Kissa"
+        << "kissa" << 1;
+    QTest::newRow("Äiti with blanks") << QStringList{} << "  Äiti  " << QStringList{"äiti"} << ""
+                                      << ""
+                                      << ""
+                                      << "" << 1;
     QTest::newRow("ÖLJY") << QStringList{"auto"} << "ÖLJY" << QStringList{"auto", "öljy"} << ""
-                          << "" << "" << "" << 2;
-    QTest::newRow("Finnish order")
-        << QStringList{"öljy", "zeta", "äiti", "auto", "åke"} << "kissa"
-        << QStringList{"auto", "kissa", "zeta", "äiti", "öljy"} << "" << "" << "" << ""
-        << 5;
+                          << ""
+                          << ""
+                          << "" << 2;
+    QTest::newRow("Finnish order") << QStringList{"öljy", "zeta", "äiti", "auto", "åke"} << "kissa"
+                                   << QStringList{"auto", "kissa", "zeta", "äiti", "öljy"} << ""
+                                   << ""
+                                   << ""
+                                   << "" << 5;
     for (const char* refused : {"auto-talli", "abc1", "hyvä sana", "åke", "café", "tab\tx"})
-        QTest::addRow("refused %s", refused)
-            << QStringList{} << refused << QStringList{} << notLetters << refused << refused
-            << "" << 0;
+        QTest::addRow("refused %s", refused) << QStringList{} << refused << QStringList{}
+                                             << notLetters << refused << refused << "" << 0;
     QTest::newRow("abc1 after two blanks selects four characters")
-        << QStringList{} << "  abc1" << QStringList{} << notLetters << "  abc1" << "  ab" << ""
-        << 0;
+        << QStringList{} << "  abc1" << QStringList{} << notLetters << "  abc1"
+        << "  ab"
+        << "" << 0;
     QTest::newRow("ABC1 with blanks after it")
-        << QStringList{} << "ABC1   " << QStringList{} << notLetters << "ABC1   " << "ABC1"
+        << QStringList{} << "ABC1   " << QStringList{} << notLetters << "ABC1   "
+        << "ABC1"
         << "" << 0;
     QTest::newRow("blanks only add the empty word, sorted first")
-        << QStringList{"auto"} << "   " << QStringList{"", "auto"} << "" << "" << "" << "" << 2;
+        << QStringList{"auto"} << "   " << QStringList{"", "auto"} << ""
+        << ""
+        << ""
+        << "" << 2;
     QTest::newRow("blanks only twice find the empty word")
-        << QStringList{"  "} << " " << QStringList{""} << duplicate << " " << " " << "" << 1;
+        << QStringList{"  "} << " " << QStringList{""} << duplicate << " "
+        << " "
+        << "" << 1;
 }
 
 void TestEditorWordEntry::add()

@@ -23,9 +23,8 @@ void TestVocabularyList::finnishOrder_data()
 {
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QStringList>("sorted");
-    QTest::newRow("å ä ö after z")
-        << QStringList{"öljy", "äiti", "åke", "zeta", "auto"}
-        << QStringList{"auto", "zeta", "åke", "äiti", "öljy"};
+    QTest::newRow("å ä ö after z") << QStringList{"öljy", "äiti", "åke", "zeta", "auto"}
+                                   << QStringList{"auto", "zeta", "åke", "äiti", "öljy"};
     QTest::newRow("lower case before capitalised")
         << QStringList{"Kissa", "kissat", "kissa", "Auto", "auto"}
         << QStringList{"auto", "Auto", "kissa", "Kissa", "kissat"};
@@ -37,8 +36,7 @@ void TestVocabularyList::finnishOrder_data()
     QTest::newRow("empty word first, prefix before longer")
         << QStringList{"talot", "talo", ""} << QStringList{"", "talo", "talot"};
     QTest::newRow("hyphen is not ignored")
-        << QStringList{"autotalli", "auto-talli"}
-        << QStringList{"auto-talli", "autotalli"};
+        << QStringList{"autotalli", "auto-talli"} << QStringList{"auto-talli", "autotalli"};
 }
 
 void TestVocabularyList::finnishOrder()
