@@ -65,6 +65,7 @@ int main(int argc, char** argv)
     registerLoadBenchmarks();
     registerEditorBenchmarks();
     registerStartupBenchmarks();
+    registerEventsBenchmarks();
 
     SummaryReporter reporter(
         {

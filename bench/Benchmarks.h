@@ -4,3 +4,4 @@
 void registerLoadBenchmarks();
 void registerEditorBenchmarks();
 void registerStartupBenchmarks();
+void registerEventsBenchmarks();

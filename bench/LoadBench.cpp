@@ -41,16 +41,6 @@ void loadFloor(benchmark::State& state)
         state.SkipWithError("the floor did not give the file's words");
 }
 
-// What one "let pending events run" costs, the per-word overhead of every long loop.
-void eventsCost(benchmark::State& state, void (*run)())
-{
-    QLabel window(QStringLiteral("Odota hetki, luetaan sanastoa..."));
-    window.show();
-    QCoreApplication::processEvents();
-    for (auto _ : state)
-        run();
-}
-
 } // namespace
 
 void registerLoadBenchmarks()
@@ -60,16 +50,5 @@ void registerLoadBenchmarks()
         ->UseRealTime();
     benchmark::RegisterBenchmark("load/floor", loadFloor)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("events/letEventsRun", eventsCost, letEventsRun)
-        ->Unit(benchmark::kNanosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("events/QCoreApplication::processEvents", eventsCost,
-                                 [] { QCoreApplication::processEvents(); })
-        ->Unit(benchmark::kNanosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("events/QCoreApplication::sendPostedEvents", eventsCost,
-                                 [] { QCoreApplication::sendPostedEvents(); })
-        ->Unit(benchmark::kNanosecond)
         ->UseRealTime();
 }
