@@ -125,7 +125,8 @@ void StartUp::reportStartUpFailure(const QString& text)
 void StartUp::requestExit()
 {
     if (m_reportingFailure) {
-        // Told to end while the failure is on the screen: the message box gives way.
+        // Told to end while a failure is on the screen: the message box gives way and the
+        // run ends as failed.
         QCoreApplication::exit(1);
         return;
     }
@@ -141,7 +142,11 @@ void StartUp::commitSessionData()
 {
     if (m_exitRan)
         return;
+    // The run may go on (the user can cancel the logout): the vocabulary in play stays what
+    // it was, even though the file may name the default one.
+    const QString inPlay = m_run.VocabularyPath;
     writeSettings(false);
+    m_run.VocabularyPath = inPlay;
     m_sessionCommitted = true;
 }
 
@@ -175,8 +180,10 @@ int StartUp::writeSettings(bool report)
                 failure.code() == FailureCode::BadFileName
                     ? firstUnencodable({exitSettingsPath(m_run), m_run.VocabularyPath})
                     : QString();
+            m_reportingFailure = true;
             m_platform.messages.inform(
                 m_window.get(), exitFailureText(failure, exitSettingsPath(m_run), unencodable));
+            m_reportingFailure = false;
         }
         return 1;
     }

@@ -31,18 +31,33 @@ void start(QProcess& program, const QString& dir)
 class TestProgramRun : public QObject {
     Q_OBJECT
 private slots:
+    void terminationWritesSettings_data();
     void terminationWritesSettings();
     void missingVocabularyEndsWithFailure();
+    void failedExitWriteEndsWithFailure();
 };
+
+void TestProgramRun::terminationWritesSettings_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("waitMs"); // after the settings file has appeared
+
+    QTest::newRow("in play") << 2 << 300;
+    // Start-up holds the signal until the first word is shown, then ends the run.
+    QTest::newRow("while the vocabulary loads") << 500000 << 0;
+}
 
 void TestProgramRun::terminationWritesSettings()
 {
+    QFETCH(int, words);
+    QFETCH(int, waitMs);
+
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("jorva95.ini"));
     {
         QFile vocabulary(dir.filePath(QStringLiteral("jorva95.dic")));
         QVERIFY(vocabulary.open(QIODevice::WriteOnly));
-        vocabulary.write("kissa\r\nkoira\r\n");
+        vocabulary.write(QByteArray("sana\r\n").repeated(words));
     }
 
     QProcess program;
@@ -60,8 +75,7 @@ void TestProgramRun::terminationWritesSettings()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("merkki");
     }
-    // Give start-up time to reach the event loop; a signal during start-up is held until then.
-    QTest::qWait(300);
+    QTest::qWait(waitMs);
     QCOMPARE(program.state(), QProcess::Running);
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(20000));
@@ -99,6 +113,32 @@ void TestProgramRun::missingVocabularyEndsWithFailure()
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
+}
+
+void TestProgramRun::failedExitWriteEndsWithFailure()
+{
+    QTemporaryDir dir;
+    {
+        QFile vocabulary(dir.filePath(QStringLiteral("jorva95.dic")));
+        QVERIFY(vocabulary.open(QIODevice::WriteOnly));
+        vocabulary.write("sana\r\n");
+        QFile settings(dir.filePath(QStringLiteral("jorva95.ini")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("Sanasto=" + dir.path().toUtf8() +
+                       "/jorva95.dic\r\nExeDir=" + dir.path().toUtf8() + "/poissa/\r\n");
+    }
+    QProcess program;
+    start(program, dir.path());
+    QVERIFY(program.waitForStarted());
+    QTest::qWait(500);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    // The write fails and its message waits for an answer; the next signal ends the run.
+    QVERIFY(!program.waitForFinished(500));
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("poissa"))));
 }
 
 QTEST_GUILESS_MAIN(TestProgramRun)

@@ -441,9 +441,10 @@ void TestStartUp::exitStepRunsOnce()
     writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
     Run r;
     QCOMPARE(r.startUp.Main(), 0);
+    r.window().hide();       // as while the editor is open
     r.startUp.requestExit(); // what a termination signal does
     QVERIFY(r.startUp.exitStepRan());
-    QVERIFY(!r.window().isVisible());
+    QCOMPARE(r.startUp.exitStatus(), 0);
     QVERIFY(readFile(QStringLiteral("jorva95.ini")).startsWith("[Main]\r\n"));
 
     writeFile(QStringLiteral("jorva95.ini"), "merkki");
@@ -457,21 +458,26 @@ void TestStartUp::exitStepRunsOnce()
 void TestStartUp::sessionEndWritesWhileRunGoesOn()
 {
     CurrentDir dir;
-    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
+    writeFile(QStringLiteral("sanat.sto"), "sana\r\n");
+    writeFile(QStringLiteral("jorva95.ini"),
+              withDir("Sanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n", dir.path()));
     Run r;
     QCOMPARE(r.startUp.Main(), 0);
     r.window().moveOuterTwips(600, 900);
+    r.window().setDefaultVocabularyTicked(false);
     r.startUp.commitSessionData();
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
              fiveLines(900, 600, dir.path() + "jorva95.dic", dir.path()));
     QVERIFY(r.window().isVisible());
     QVERIFY(!r.startUp.exitStepRan());
+    QCOMPARE(r.run.VocabularyPath, dir.path() + "sanat.sto");
 
-    // A later close still writes what the run has come to.
+    // The logout was cancelled: a later close writes what the run has come to.
     r.window().moveOuterTwips(1200, 1800);
+    r.window().setDefaultVocabularyTicked(true);
     QVERIFY(r.window().close());
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
-             fiveLines(1800, 1200, dir.path() + "jorva95.dic", dir.path()));
+             fiveLines(1800, 1200, dir.path() + "sanat.sto", dir.path()));
 }
 
 QTEST_MAIN(TestStartUp)
