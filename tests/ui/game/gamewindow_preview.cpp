@@ -1,5 +1,6 @@
-// A manual look at the game window on a real screen: a word in play with two misses, or with
-// "loss" as argument a lost game; a second argument ends it after that many milliseconds.
+// A manual look at the game window on a real screen: a word in play with two misses, with
+// "loss" as argument a lost game, with "minimise" the outer position in twips printed before
+// and after minimising; a second argument ends it after that many milliseconds.
 // Not a test; run it under an X server and take a screenshot.
 #include "AboutBox.h"
 #include "GameWindow.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -53,6 +56,18 @@ int main(int argc, char* argv[])
     for (const QChar letter : letters)
         window.findChild<QPushButton*>(QStringLiteral("cmd") + letter)->click();
 
+    if (argc > 1 && QByteArray(argv[1]) == "minimise") {
+        auto report = [&window](const char* when) {
+            std::printf("%s: left %g, top %g\n", when, window.outerLeftTwips(),
+                        window.outerTopTwips());
+            std::fflush(stdout);
+        };
+        QTimer::singleShot(1000, &window, [&window, report] {
+            report("shown");
+            window.showMinimized();
+            QTimer::singleShot(1000, &window, [report] { report("minimised"); });
+        });
+    }
     if (argc > 2)
         QTimer::singleShot(QByteArray(argv[2]).toInt(), &app, &QApplication::quit);
     return app.exec();

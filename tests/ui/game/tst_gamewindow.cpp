@@ -97,6 +97,7 @@ private slots:
     void layoutInTwips_data();
     void layoutInTwips();
     void focusOnNewWordWhenShown();
+    void outerPositionInTwips();
     void cuePathsStayInTheStartDirectory();
     void everyWayOfClosingRunsTheExitStep_data();
     void everyWayOfClosingRunsTheExitStep();
@@ -433,6 +434,27 @@ void TestGameWindow::focusOnNewWordWhenShown()
     // First in the tab order: the letters follow it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.find("cmdA"));
+}
+
+void TestGameWindow::outerPositionInTwips()
+{
+    RunData run;
+    FakePlatform fakes;
+    fakes.screen.dpi = 120; // 12 twips to the pixel
+    GameWindow window(run, fakes.platform());
+    window.moveOuterTwips(1200, 2400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(100, 200));
+    QCOMPARE(window.outerLeftTwips(), 1200.0);
+    QCOMPARE(window.outerTopTwips(), 2400.0);
+    QCOMPARE(window.outerSizeTwips().width(), window.frameGeometry().width() * 12.0);
+
+    // Minimised, the window reports where it will come back to.
+    window.showMinimized();
+    QVERIFY(window.isMinimized());
+    QCOMPARE(window.outerLeftTwips(), 1200.0);
+    QCOMPARE(window.outerTopTwips(), 2400.0);
 }
 
 void TestGameWindow::cuePathsStayInTheStartDirectory()
