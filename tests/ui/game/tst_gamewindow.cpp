@@ -91,6 +91,7 @@ private slots:
     void newWord_data();
     void newWord();
     void newVocabularyReadsTheFile();
+    void newVocabularyWithoutAFileName();
     void newVocabularyFailures_data();
     void newVocabularyFailures();
     void defaultVocabularyToggle();
@@ -283,6 +284,29 @@ void TestGameWindow::newVocabularyReadsTheFile()
     // The same dialog serves the next use.
     f.find<QAction>("mnuUusiSanasto")->trigger();
     QCOMPARE(f.fakes.dialogsCreated, 1);
+}
+
+void TestGameWindow::newVocabularyWithoutAFileName()
+{
+    Fixture f(Words);
+    f.draw(Kissa);
+    f.window->startFirstGame();
+    f.find<QPushButton>("cmdUusiSana")->click();
+    f.button("B")->click();
+    f.takeCues();
+
+    // A dialog that answers with no name and no cancel: nothing is read, but the score is
+    // reset and a new word is drawn from the table in place.
+    f.fakes.dialogAnswers.push_back(QString());
+    f.draw(3);
+    f.find<QAction>("mnuUusiSanasto")->trigger();
+    QCOMPARE(f.fakes.messages.informed, QStringList());
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Jorvaste 95"));
+    QCOMPARE(f.run.table.WordCount, Words.size());
+    QCOMPARE(f.score(), QStringList({"0", "0", "0"}));
+    QCOMPARE(f.text("lblSana"), QStringLiteral("_ _ _ _ ")); // talo
+    QVERIFY(f.button("B")->isEnabled());
+    QCOMPARE(f.shownParts(), QStringList());
 }
 
 void TestGameWindow::newVocabularyFailures_data()
