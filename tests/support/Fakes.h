@@ -96,9 +96,12 @@ protected:
         m_log.append({mode == Mode::Save, nameFilters, initDir});
         if (m_script.empty())
             return std::nullopt;
-        auto answer = m_script.front();
+        const bool chosen = m_script.front().has_value();
+        const QString path = chosen ? *m_script.front() : QString();
         m_script.pop_front();
-        return answer;
+        if (!chosen)
+            return std::nullopt;
+        return path;
     }
 
 private:
