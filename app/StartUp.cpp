@@ -63,7 +63,8 @@ int StartUp::Main()
 
         m_splash->show();
         m_splash->repaint();
-        // Only paint and map events: nothing of the program can be pressed yet.
+        // Lets the window manager map the splash window so its text is there during the
+        // reads; user input stays held back, and nothing of the program can be pressed yet.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
         // ProgramDir is taken afresh from the current directory inside the settings steps.
