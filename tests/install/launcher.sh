@@ -3,13 +3,14 @@
 # never replaces the player's own, and starts the game there.
 #   launcher.sh <cmake> <binary-dir>
 set -eu
-CMAKE_COMMAND=$1
+cmake=$1
 binary_dir=$2
+# shellcheck source=tests/install/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 make_work_dir
 prefix="$work/prefix"
-install_build "$binary_dir" "$prefix"
+install_build "$cmake" "$binary_dir" "$prefix"
 shipped="$prefix/share/jorvaste95"
 
 note "first run: HOME set, XDG_DATA_HOME unset"

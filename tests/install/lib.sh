@@ -17,10 +17,10 @@ make_work_dir() {
     trap 'exit 143' INT TERM HUP
 }
 
-# Installs the build tree into a prefix: install_build <binary-dir> <prefix>.
+# Installs the build tree into a prefix: install_build <cmake> <binary-dir> <prefix>.
 install_build() {
-    "$CMAKE_COMMAND" --install "$1" --prefix "$2" >"$work/install.log" 2>&1 ||
-        { cat "$work/install.log" >&2; fail "cmake --install into $2 failed"; }
+    "$1" --install "$2" --prefix "$3" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log" >&2; fail "cmake --install into $3 failed"; }
 }
 
 game_pid=
@@ -73,4 +73,5 @@ check_seeded() {
     done
 }
 
+# shellcheck disable=SC2034  # used by the checks
 SHIPPED="jorva95.dic jrvasnd1.wav jrvasnd2.wav jrvasnd3.wav jrvasnd4.wav jrvasnd5.wav"

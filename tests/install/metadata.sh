@@ -3,15 +3,16 @@
 # files agree with each other and with what is installed.
 #   metadata.sh <cmake> <binary-dir> <version> <app-id>
 set -eu
-CMAKE_COMMAND=$1
+cmake=$1
 binary_dir=$2
 version=$3
 app_id=$4
+# shellcheck source=tests/install/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 make_work_dir
 prefix="$work/prefix"
-install_build "$binary_dir" "$prefix"
+install_build "$cmake" "$binary_dir" "$prefix"
 desktop="$prefix/share/applications/$app_id.desktop"
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 

@@ -7,6 +7,7 @@ binary_dir=$2
 version=$3
 contact=$4
 app_id=$5
+# shellcheck source=tests/install/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 make_work_dir
