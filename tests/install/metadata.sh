@@ -1,12 +1,13 @@
 #!/bin/sh
 # The installed desktop entry, AppStream metadata and icons: both validators pass, and the
 # files agree with each other and with what is installed.
-#   metadata.sh <cmake> <binary-dir> <version> <app-id>
+#   metadata.sh <cmake> <binary-dir> <version> <app-id> <source-dir>
 set -eu
 cmake=$1
 binary_dir=$2
 version=$3
 app_id=$4
+source_dir=$5
 # shellcheck source=tests/install/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -30,6 +31,14 @@ key() {
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $app_id.desktop"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "no release $version in the metainfo"
+# The screenshot is the README's, published under the same path.
+shot=$(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$metainfo")
+case $shot in
+    https://*/docs/screenshot-game.png) ;;
+    *) fail "the metainfo screenshot $shot is not the published docs/screenshot-game.png" ;;
+esac
+file -b "$source_dir/docs/screenshot-game.png" | grep -q '^PNG image data' ||
+    fail "docs/screenshot-game.png is not a PNG picture"
 
 # Each theme size holds a picture of that size.
 for size in 16 22 24 32 48 64 128 256; do
