@@ -1,6 +1,5 @@
 #include "Failure.h"
 
-#include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
 
