@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -17,75 +18,87 @@ QCollator finnishCollator()
     return collator;
 }
 
+// The list's order: by collation key, and texts the collator holds equal by their characters,
+// so that the order is total.
+bool less(const QCollatorSortKey& keyA, const QString& a, const QCollatorSortKey& keyB,
+          const QString& b)
+{
+    const int byKey = keyA.compare(keyB);
+    return byKey != 0 ? byKey < 0 : a < b;
+}
+
 } // namespace
 
 VocabularyList::VocabularyList() : m_collator(finnishCollator()) {}
 
-const QString& VocabularyList::at(int index) const
+int VocabularyList::upperBound(const QString& word, const QCollatorSortKey& key) const
 {
-    return m_items.at(static_cast<std::size_t>(index)).word;
-}
-
-bool VocabularyList::itemLess(const Item& a, const Item& b)
-{
-    const int byKey = a.key.compare(b.key);
-    if (byKey != 0)
-        return byKey < 0;
-    // Texts the collator holds equal still get one fixed order.
-    return a.word < b.word;
-}
-
-VocabularyList::Item VocabularyList::makeItem(const QString& word) const
-{
-    return Item{word, m_collator.sortKey(word)};
+    int low = 0;
+    int high = size();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const auto i = static_cast<std::size_t>(middle);
+        if (less(key, word, m_keys[i], m_words.at(middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 int VocabularyList::insertPosition(const QString& word) const
 {
-    const Item probe = makeItem(word);
-    const auto it = std::upper_bound(m_items.begin(), m_items.end(), probe, itemLess);
-    return static_cast<int>(it - m_items.begin());
+    return upperBound(word, m_collator.sortKey(word));
 }
 
 int VocabularyList::insert(const QString& word)
 {
-    Item item = makeItem(word);
-    const auto it = std::upper_bound(m_items.begin(), m_items.end(), item, itemLess);
-    const auto index = it - m_items.begin();
-    m_items.insert(it, std::move(item));
-    return static_cast<int>(index);
+    QCollatorSortKey key = m_collator.sortKey(word);
+    const int index = upperBound(word, key);
+    m_words.insert(index, word);
+    m_keys.insert(m_keys.begin() + index, std::move(key));
+    return index;
 }
 
 void VocabularyList::removeAt(int index)
 {
-    m_items.erase(m_items.begin() + index);
+    m_words.removeAt(index);
+    m_keys.erase(m_keys.begin() + index);
 }
 
 void VocabularyList::clear()
 {
-    m_items.clear();
+    m_words.clear();
+    m_keys.clear();
 }
 
 void VocabularyList::assign(const QStringList& words)
 {
-    std::vector<Item> items;
-    items.reserve(static_cast<std::size_t>(words.size()));
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<std::size_t>(words.size()));
     for (const QString& word : words)
-        items.push_back(makeItem(word));
-    std::stable_sort(items.begin(), items.end(), itemLess);
-    m_items = std::move(items);
-}
+        keys.push_back(m_collator.sortKey(word));
 
-QStringList VocabularyList::words() const
-{
-    QStringList result;
-    result.reserve(static_cast<qsizetype>(m_items.size()));
-    for (const Item& item : m_items)
-        result.append(item.word);
-    return result;
+    std::vector<int> order(static_cast<std::size_t>(words.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return less(keys[static_cast<std::size_t>(a)], words.at(a),
+                    keys[static_cast<std::size_t>(b)], words.at(b));
+    });
+
+    QStringList sortedWords;
+    sortedWords.reserve(words.size());
+    std::vector<QCollatorSortKey> sortedKeys;
+    sortedKeys.reserve(keys.size());
+    for (int i : order) {
+        sortedWords.append(words.at(i));
+        sortedKeys.push_back(std::move(keys[static_cast<std::size_t>(i)]));
+    }
+    m_words = std::move(sortedWords);
+    m_keys = std::move(sortedKeys);
 }
 
 bool VocabularyList::lessThan(const QString& a, const QString& b) const
 {
-    return itemLess(makeItem(a), makeItem(b));
+    return less(m_collator.sortKey(a), a, m_collator.sortKey(b), b);
 }

@@ -9,15 +9,17 @@
 
 // The editor's word list, kept in Finnish alphabetical order (a-z, then å, ä, ö; a lower-case
 // word before the same word capitalised). Items that differ only in case or repeat exactly
-// are all kept. Each item carries its collation key, computed once, so an insert is a binary
-// search and a move, never a re-sort.
+// are all kept. Each item's collation key is computed once, so an insert is a binary search
+// and a move, never a re-sort; the words are held as one list, so handing them on is free.
 class VocabularyList {
 public:
     VocabularyList();
 
-    int size() const { return static_cast<int>(m_items.size()); }
-    bool isEmpty() const { return m_items.empty(); }
-    const QString& at(int index) const;
+    int size() const { return static_cast<int>(m_words.size()); }
+    bool isEmpty() const { return m_words.isEmpty(); }
+    const QString& at(int index) const { return m_words.at(index); }
+    // The items in list order.
+    const QStringList& words() const { return m_words; }
 
     // The index at which insert would place word: after every item that sorts before it or
     // equal to it.
@@ -29,20 +31,14 @@ public:
 
     // Replaces the items with words, sorted once.
     void assign(const QStringList& words);
-    // The items in list order.
-    QStringList words() const;
 
     // Whether a sorts before b in the list's order.
     bool lessThan(const QString& a, const QString& b) const;
 
 private:
-    struct Item {
-        QString word;
-        QCollatorSortKey key;
-    };
-    static bool itemLess(const Item& a, const Item& b);
-    Item makeItem(const QString& word) const;
+    int upperBound(const QString& word, const QCollatorSortKey& key) const;
 
     QCollator m_collator;
-    std::vector<Item> m_items;
+    QStringList m_words;
+    std::vector<QCollatorSortKey> m_keys; // m_keys[i] belongs to m_words[i]
 };

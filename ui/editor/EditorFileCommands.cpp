@@ -4,6 +4,7 @@
 
 #include "EditorHost.h"
 #include "EditorText.h"
+#include "EventSlices.h"
 #include "Failure.h"
 #include "FileDialog.h"
 #include "MessageBoxes.h"
@@ -253,10 +254,13 @@ bool EditorWindow::closingSteps()
 void EditorWindow::handOver()
 {
     const QStringList words = m_model->words();
-    setBusy(true);
     m_run.table.WordIndex = 0;
     m_run.table.WordCount = 0;
-    const int stored = m_run.table.fill(words, letEventsRun);
+    // Copying a word costs far less than an event-loop pass, so events run in time slices
+    // rather than after every word. The window goes busy (disabled, hourglass) before events
+    // first run; a hand-over done within one slice lets none run, so none can reach it.
+    EventSlices events([this] { setBusy(true); });
+    const int stored = m_run.table.fill(words, [&events] { events(); });
     setBusy(false);
 
     // The table holds 32,767 words; the rest of a longer list is left out, and the user told.

@@ -2,6 +2,7 @@
 // what the game window is told.
 
 #include "EditorFixture.h"
+#include "EventSlices.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -38,7 +39,9 @@ private slots:
     void threeWordsAfterTen();
     void fullTable();
     void moreThanTheTableHolds();
-    void handOverRunsBusy();
+    void handOverLeavesTheWindowsUsable();
+    void slicesRunEventsOnceASliceHasPassed();
+    void loopWithinASliceRunsNoEvents();
 };
 
 void TestEditorClosing::emptyListChangesNothing_data()
@@ -201,22 +204,51 @@ void TestEditorClosing::moreThanTheTableHolds()
     QVERIFY(f.host.visible);
 }
 
-void TestEditorClosing::handOverRunsBusy()
+void TestEditorClosing::handOverLeavesTheWindowsUsable()
 {
     EditorFixture f;
-    f.addAll({"kissa", "koira"});
-    f.run.EditorDirty = 0;
+    f.open(f.writeFile(QStringLiteral("taysi.sto"), wordListBytes(generatedWords(5000))));
     f.child<QCheckBox>("chkLataa")->setChecked(true);
-    bool busy = false;
-    bool hostHidden = false;
-    QTimer::singleShot(0, f.editor, [&] {
-        busy = !f.editor->isEnabled() && QApplication::overrideCursor();
-        hostHidden = !f.host.visible;
-    });
     QVERIFY(f.close());
-    QVERIFY(busy);
-    QVERIFY(hostHidden);
+    QCOMPARE(f.run.table.WordCount, 5000);
     QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(f.host.visible);
+}
+
+void TestEditorClosing::slicesRunEventsOnceASliceHasPassed()
+{
+    int busy = 0;
+    bool timerRan = false;
+    bool busyWhenRan = false;
+    QTimer::singleShot(0, this, [&] {
+        timerRan = true;
+        busyWhenRan = busy == 1;
+    });
+    EventSlices events([&] { ++busy; }, 0);
+    for (int i = 0; i < 63; ++i)
+        events();
+    QVERIFY(!timerRan); // the clock is read every 64 items only
+    events();
+    QVERIFY(timerRan);
+    QVERIFY(busyWhenRan);
+    for (int i = 0; i < 1000; ++i)
+        events();
+    QCOMPARE(busy, 1);
+    QVERIFY(events.ran());
+}
+
+void TestEditorClosing::loopWithinASliceRunsNoEvents()
+{
+    bool timerRan = false;
+    QTimer::singleShot(0, this, [&] { timerRan = true; });
+    int busy = 0;
+    EventSlices events([&] { ++busy; }, 60 * 60 * 1000);
+    for (int i = 0; i < 100000; ++i)
+        events();
+    QVERIFY(!timerRan);
+    QCOMPARE(busy, 0);
+    QVERIFY(!events.ran());
+    QTRY_VERIFY(timerRan);
 }
 
 QTEST_MAIN(TestEditorClosing)
