@@ -12,14 +12,19 @@ source_dir=$5
 . "$(dirname "$0")/lib.sh"
 
 make_work_dir
-prefix="$work/prefix"
-install_build "$cmake" "$binary_dir" "$prefix"
+# Installed as for /usr under a staging root, where appstreamcli validate-tree looks.
+root="$work/root"
+prefix="$root/usr"
+DESTDIR=$root "$cmake" --install "$binary_dir" --prefix /usr >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; fail "cmake --install into $root failed"; }
 desktop="$prefix/share/applications/$app_id.desktop"
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 # --no-net: the screenshot and home page are published URLs that a build machine may not reach.
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate rejects $metainfo"
+# The tree check also ties the metadata to the installed desktop entry.
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree rejects the installation"
 
 key() {
     sed -n "s/^$1=//p" "$desktop"
