@@ -1,7 +1,9 @@
 #include "QtCuePlayer.h"
 
+#include <QAudioDevice>
 #include <QFile>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 #include <QtEndian>
@@ -18,7 +20,36 @@ quint16 le16(const char* p)
     return qFromLittleEndian<quint16>(p);
 }
 
+QtMessageHandler g_forward = nullptr;
+
+// Drops what the audio back end says while it looks for a sound server, passes on the rest.
+void quietAudioBackEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("PulseAudioService")) ||
+        text.startsWith(QLatin1String("No audio device")))
+        return;
+    if (g_forward)
+        g_forward(type, context, text);
+    else
+        qt_message_output(type, context, text);
+}
+
 } // namespace
+
+bool QtCuePlayer::hasOutput()
+{
+    if (!m_lookedForOutput) {
+        // The first look starts the audio back end, which reports a missing sound server on
+        // the console; a desktop without sound is as silent as a missing file.
+        g_forward = qInstallMessageHandler(quietAudioBackEnd);
+        m_lookedForOutput = true;
+        const bool found = !QMediaDevices::defaultAudioOutput().isNull();
+        qInstallMessageHandler(g_forward);
+        g_forward = nullptr;
+        return found;
+    }
+    return !QMediaDevices::defaultAudioOutput().isNull();
+}
 
 QtCuePlayer::QtCuePlayer(QObject* parent) : QObject(parent) {}
 
@@ -31,7 +62,7 @@ void QtCuePlayer::play(const QString& path)
         m_playing->stop();
         m_playing = nullptr;
     }
-    if (!QFileInfo::exists(path) || !isPlayableWave(path))
+    if (!QFileInfo::exists(path) || !isPlayableWave(path) || !hasOutput())
         return;
 
     const QString absolute = QFileInfo(path).absoluteFilePath();

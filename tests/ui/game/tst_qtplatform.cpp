@@ -115,6 +115,12 @@ void TestQtPlatform::silentForMissingAndBrokenFiles()
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("RIFF but nothing a decoder could use");
     broken.close();
+    // A good file of silence: on a desktop without a sound server it finds no output, and
+    // that is no reason to speak up either.
+    QFile quiet(dir.filePath("jrvasnd3.wav"));
+    QVERIFY(quiet.open(QIODevice::WriteOnly));
+    quiet.write(wave(1, 16, 2000));
+    quiet.close();
 
     g_messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collect);
@@ -122,7 +128,9 @@ void TestQtPlatform::silentForMissingAndBrokenFiles()
         QtCuePlayer player;
         player.play(dir.filePath("jrvasnd1.wav"));
         player.play(broken.fileName());
+        player.play(quiet.fileName());
         player.play(dir.filePath("jrvasnd1.wav"));
+        player.play(quiet.fileName());
         // Decoding is asynchronous: give it the time a real cue would take.
         QTest::qWait(300);
     }
