@@ -6,7 +6,7 @@ AtomicFile::AtomicFile(const QString& path) : m_path(path), m_file(path)
 {
     // QSaveFile warns on the console for an empty name; it cannot be written either way.
     if (path.isEmpty())
-        throw Failure(FailureCode::PathFileAccess, path);
+        throw failureFromFile(m_file, m_path, false);
     // Unbuffered, so that every write reaches the file at once and its result is seen here.
     // Through Qt's write buffer a failed flush is not recorded by QSaveFile, and commit would
     // then put a cut-off file in place of the old one.

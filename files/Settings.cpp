@@ -130,10 +130,9 @@ void writeSettingsFile(const QString& path, const SettingsValues& values, QChar 
 
 void readSettingsFile(const QString& path, SettingsValues& values)
 {
-    if (path.isEmpty())
-        throw Failure(FailureCode::FileNotFound, path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // QFile warns on the console for an empty name; it is simply a file that is not there.
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         throw failureFromFile(file, path, true);
     try {
         applySettings(file, values);

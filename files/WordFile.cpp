@@ -34,11 +34,9 @@ void requireValid(const QStringConverter& converter)
 QStringList readFields(const QString& path, BusyWindow* busy,
                        const std::function<void()>& afterEach, qsizetype keep)
 {
-    // QFile warns on the console for an empty name; it is simply a file that is not there.
-    if (path.isEmpty())
-        throw Failure(FailureCode::FileNotFound, path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // QFile warns on the console for an empty name; it is simply a file that is not there.
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw failureFromFile(file, path, true);
 
     if (busy)

@@ -37,12 +37,19 @@ class TestFailure : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void messages_data();
     void messages();
     void fileFailures();
     void permissionDenied();
     void diskFull();
 };
+
+// Nothing here may print to the console (Qt warns, for instance, about an empty file name).
+void TestFailure::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
 
 void TestFailure::messages_data()
 {

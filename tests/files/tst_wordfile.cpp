@@ -106,6 +106,7 @@ class TestWordFile : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void readsFields_data();
     void readsFields();
     void readErrorNamesThePath();
@@ -121,6 +122,12 @@ private slots:
     void missingFileFailsBeforeTheWindowIsTouched();
     void eventsRunAfterEachWord();
 };
+
+// Nothing here may print to the console (Qt warns, for instance, about an empty file name).
+void TestWordFile::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
 
 void TestWordFile::readsFields_data()
 {
