@@ -11,12 +11,13 @@ class QFileDevice;
 // classic run-time error numbers so that a reported code tells what went wrong.
 namespace FailureCode {
 constexpr int BadFileName = 52;      // a path or word that cannot be written in Windows-1252
-constexpr int FileNotFound = 53;     // reported as "Tiedostoa <path> ei löydy."
+constexpr int FileNotFound = 53;     // a file to read is not there (nor, perhaps, its folder);
+                                     // reported as "Tiedostoa <path> ei löydy."
 constexpr int DeviceIO = 57;         // read or write error of the device
 constexpr int DiskFull = 61;         // no space left
-constexpr int PermissionDenied = 70; // no permission to open or replace the file
-constexpr int PathFileAccess = 75;   // any other failure to open or replace the file
-constexpr int PathNotFound = 76;     // the folder does not exist
+constexpr int PermissionDenied = 70; // no permission to read the file, or to replace it
+constexpr int PathFileAccess = 75;   // any other failure, e.g. a folder named as the file
+constexpr int PathNotFound = 76;     // the folder to write into does not exist
 constexpr int DialogCancelled = 32755;
 } // namespace FailureCode
 
