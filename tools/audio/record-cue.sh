@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Records what the game plays when letters are guessed, once with the sound files in its start
+# Records what the game plays while it is played, once with the sound files in its start
 # folder and once without them, and prints what each recording holds.
 #
 # Usage (inside an X session, e.g. the team's xsession wrapper):
@@ -8,11 +8,12 @@
 # PROGRAM is a built jorvaste95 (e.g. build/run/app/jorvaste95). A private PulseAudio server
 # with a null sink as its only output is started for the run; the game reaches it through
 # PULSE_SERVER, and parecord records the sink's monitor. Each run starts the game in a fresh
-# folder holding a one-word vocabulary "kala" (so that A is a hit and B a miss), and for the
-# first run the five sounds of data/sounds; it waits for the game window, records 1 s of quiet,
-# clicks the letter button A, waits 1.5 s, clicks B, waits 1.5 s and ends the game.
-# OUT-DIR (default: a temporary folder that is kept) receives the recordings, a screenshot
-# taken at the end of each run and the logs.
+# folder holding a one-word vocabulary "kala", so that every click has a known cue, and for
+# the first run the five sounds of data/sounds. It waits for the game window, records 1 s of
+# quiet and then clicks, about 1.3 s apart: A (hit), B (miss), K (hit), L (win), Uusi sana (new
+# word), then B C D E F G H (six misses and the loss). OUT-DIR (default: a temporary folder
+# that is kept) receives the recordings, screenshots after the first two clicks and at the end,
+# and the logs.
 set -euo pipefail
 
 program=$(readlink -f "${1:?usage: record-cue.sh PROGRAM [OUT-DIR]}")
@@ -52,20 +53,34 @@ export PULSE_SERVER="unix:$tmp/native"
 for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || { cat "$out/pulseaudio.log" >&2; echo "no sound server" >&2; exit 1; }
 
-# Centre of a letter button in window coordinates. The pad frame stands at 120, -60 twips in
-# the client area, the button of column c, row r at 120 + 540c, 240 + 540r in the frame, 435
-# twips square. The client area (4515 twips high) starts below the menu bar, whose height is
-# what the window has beyond it. 15 twips to a pixel at the 96 dpi Qt uses here.
-letter_button() {
-    local win=$1 col=$2 row=$3 WIDTH HEIGHT X Y SCREEN WINDOW menu
+# Centre of a button in window coordinates. The pad frame stands at 120, -60 twips in the
+# client area, the letter button of column c, row r at 120 + 540c, 240 + 540r in the frame,
+# 435 twips square; cmdUusiSana stands at 1980, 4020 in the client area, 1515 x 375. The
+# client area (4515 twips high) starts below the menu bar, whose height is what the window
+# has beyond it. 15 twips to a pixel at the 96 dpi Qt uses here.
+button() {
+    # shellcheck disable=SC2034  # set by xdotool --shell, only HEIGHT is used
+    local win=$1 x y WIDTH HEIGHT X Y SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    menu=$((HEIGHT - 4515 / 15))
-    echo "$(((240 + 540 * col + 217) / 15)) $((menu + (180 + 540 * row + 217) / 15))"
+    case $2 in
+        new) x=$(((1980 + 757) / 15)) y=$(((4020 + 187) / 15)) ;;
+        *)
+            local i
+            i=$(expr index ABCDEFGHIJKLMNOPQRSTUVWXYZ "$2")
+            x=$(((240 + 540 * ((i - 1) % 7) + 217) / 15))
+            y=$(((180 + 540 * ((i - 1) / 7) + 217) / 15))
+            ;;
+    esac
+    echo "$x $((HEIGHT - 4515 / 15 + y))"
 }
+
+# The clicks of a run and the cue each one plays with the vocabulary "kala".
+CLICKS=(A B K L new B C D E F G H)
+CUES=(1 2 1 3 5 2 2 2 2 2 2 4)
 
 # run_once NAME WITH_SOUNDS
 run_once() {
-    local name=$1 with_sounds=$2 dir="$tmp/$1" win a b
+    local name=$1 with_sounds=$2 dir="$tmp/$1" win n=0 key
     mkdir "$dir"
     printf 'kala\r\n' >"$dir/jorva95.dic"
     if [ "$with_sounds" = yes ]; then cp "$root"/data/sounds/jrvasnd*.wav "$dir/"; fi
@@ -82,46 +97,61 @@ run_once() {
         sleep 0.1
     done
     sleep 1
-    a=$(letter_button "$win" 0 0)
-    b=$(letter_button "$win" 1 0)
-    # shellcheck disable=SC2086
-    xdotool mousemove --window "$win" $a click 1
-    sleep 1.5
-    # shellcheck disable=SC2086
-    xdotool mousemove --window "$win" $b click 1
-    sleep 1.5
-    kill -INT "$rec_pid"; wait "$rec_pid" || true; rec_pid=
+    for key in "${CLICKS[@]}"; do
+        # shellcheck disable=SC2046
+        xdotool mousemove --window "$win" $(button "$win" "$key") click 1
+        sleep 1.2
+        n=$((n + 1))
+        [ $n -eq 2 ] && import -window root "$out/$name-after-A-B.png"
+    done
     import -window root "$out/$name-end.png"
+    kill -INT "$rec_pid"; wait "$rec_pid" || true; rec_pid=
     kill -TERM "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=
-    echo "$name: clicked A at ($a) and B at ($b) in window $win; folder: $(cd "$dir" && ls | tr '\n' ' ')"
+    echo "$name: clicked ${CLICKS[*]} in window $win; folder: $(cd "$dir" && echo *)"
 }
 
 # Peak and RMS of the whole recording (sox), then each burst of sound in it: a stretch where
-# some sample exceeds 1 % of full scale, bursts apart by at least 0.1 s of quiet.
+# some sample exceeds 1 % of full scale, bursts apart by at least 0.3 s of quiet. Each burst
+# is set beside the cue the matching click plays and that cue file's own burst.
 report() {
     local f=$1
     printf '%s: ' "$(basename "$f")"
     sox "$f" -n stat 2>&1 | awk -F: '/^Length|^Maximum amplitude|^RMS +amplitude/ {
         gsub(/^ +/, "", $2); gsub(/ +/, " ", $1); printf "%s %s; ", $1, $2 } END { print "" }'
-    python3 - "$f" <<'PY'
+    python3 - "$f" "$root/data/sounds" "${CUES[*]}" <<'PY'
 import struct, sys, wave
-w = wave.open(sys.argv[1])
-rate, channels = w.getframerate(), w.getnchannels()
-data = w.readframes(w.getnframes())
-samples = struct.unpack("<%dh" % (len(data) // 2), data)
-frames = [max(abs(v) for v in samples[i:i + channels]) for i in range(0, len(samples), channels)]
-loud = [i for i, v in enumerate(frames) if v > 32768 * 0.01]
-bursts = []
-for i in loud:
-    if bursts and i - bursts[-1][1] < rate * 0.1:
-        bursts[-1][1] = i
-    else:
-        bursts.append([i, i])
-if not bursts:
+
+def bursts(path):
+    w = wave.open(path)
+    rate, channels = w.getframerate(), w.getnchannels()
+    data = w.readframes(w.getnframes())
+    samples = struct.unpack("<%dh" % (len(data) // 2), data)
+    frames = [max(abs(v) for v in samples[i:i + channels]) for i in range(0, len(samples), channels)]
+    found = []
+    for i, v in enumerate(frames):
+        if v <= 32768 * 0.01:
+            continue
+        if found and i - found[-1][1] < rate * 0.3:
+            found[-1][1] = i
+        else:
+            found.append([i, i])
+    return [(a / rate, (b - a) / rate, max(frames[a:b + 1]) / 32768) for a, b in found]
+
+path, sounds, cues = sys.argv[1], sys.argv[2], sys.argv[3].split()
+heard = bursts(path)
+if not heard:
     print("    no sample above 1 % of full scale")
-for start, end in bursts:
-    peak = max(frames[start:end + 1]) / 32768
-    print("    sound from %.3f s for %.3f s, peak %.3f" % (start / rate, (end - start) / rate, peak))
+# The clicks come at a steady pace; the most common gap between onsets gives it, and each
+# burst is matched to the click whose turn it is.
+gaps = sorted(b[0] - a[0] for a, b in zip(heard, heard[1:]))
+step = gaps[len(gaps) // 2] if gaps else 1.0
+for start, length, peak in heard:
+    k = round((start - heard[0][0]) / step)
+    line = "    sound from %6.3f s for %.3f s, peak %.3f" % (start, length, peak)
+    if k < len(cues):
+        own = bursts("%s/jrvasnd%s.wav" % (sounds, cues[k]))[0]
+        line += "   click %2d: cue %s, whose file sounds %.3f s" % (k + 1, cues[k], own[1])
+    print(line)
 PY
 }
 
@@ -130,5 +160,3 @@ run_once without-sounds no
 echo "recordings in $out (the null sink's monitor, 2 channels, 44.1 kHz; amplitudes of full scale):"
 report "$out/with-sounds.wav"
 report "$out/without-sounds.wav"
-echo "the cue files themselves:"
-for n in 1 2; do report "$root/data/sounds/jrvasnd$n.wav"; done
