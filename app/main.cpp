@@ -10,6 +10,9 @@
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <memory>
 
@@ -23,6 +26,11 @@ int main(int, char** argv)
     QApplication app(qtArgc, qtArgv);
     // The exit step alone ends the run, with its own status.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own texts inside the file dialog (column headers, tooltips) in Finnish too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Finnish, QLocale::Finland), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     QtMessageBoxes messages;
     QtCuePlayer cues;

@@ -93,6 +93,7 @@ class TestQtFileDialog : public QObject {
 
 private slots:
     void opensTheNameTyped();
+    void opensAMissingNameForTheCallerToReport();
     void savesWithTheFiltersExtension();
     void cancelFailsAndChangesNothing();
     void replacingAsksFirst();
@@ -119,6 +120,23 @@ void TestQtFileDialog::opensTheNameTyped()
     QCOMPARE(seen.buttons, (QStringList{"&Avaa", "Peruuta"}));
     QCOMPARE(dialog.FileName, dir.filePath(QStringLiteral("eläimet.sto")));
     QCOMPARE(dialog.FileTitle, QStringLiteral("eläimet.sto"));
+}
+
+void TestQtFileDialog::opensAMissingNameForTheCallerToReport()
+{
+    // Qt's own refusal would be English and keep the dialog up; the command says it in Finnish.
+    QTemporaryDir dir;
+    QtFileDialog dialog(nullptr);
+    dialog.Filter = QStringLiteral("Sanasto *.sto|*.sto");
+    dialog.InitDir = dir.path();
+    dialog.CancelError = true;
+
+    Seen seen;
+    answerWith(seen, [](QFileDialog*, QLineEdit* edit) { type(edit, "puuttuva.sto"); });
+    dialog.ShowOpen();
+    QVERIFY(seen.found);
+    QCOMPARE(dialog.FileName, dir.filePath(QStringLiteral("puuttuva.sto")));
+    QCOMPARE(dialog.FileTitle, QStringLiteral("puuttuva.sto"));
 }
 
 void TestQtFileDialog::savesWithTheFiltersExtension()

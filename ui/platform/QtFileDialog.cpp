@@ -58,7 +58,9 @@ std::optional<QString> QtFileDialog::choose(Mode mode, const QString& nameFilter
             dialog.setDefaultSuffix(match.captured(1));
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        // A typed name of a missing file comes back to the command, which tells the user in
+        // the program's own words that the file does not exist.
+        dialog.setFileMode(QFileDialog::AnyFile);
     }
     // After the mode: changing it renews the buttons and their texts.
     setFinnishTexts(dialog, save);
