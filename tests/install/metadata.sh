@@ -32,6 +32,9 @@ key() {
 [ "$(key Exec)" = jorvaste95 ] && [ -x "$prefix/bin/jorvaste95" ] ||
     fail "Exec=$(key Exec) does not name the installed launcher"
 [ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon), the icons are installed as $app_id"
+# Qt names the X11 window class after the program file, which is how docks find the entry.
+[ "$(key StartupWMClass)" = jorvaste95 ] && [ -x "$prefix/libexec/jorvaste95/jorvaste95" ] ||
+    fail "StartupWMClass=$(key StartupWMClass) is not the program's file name"
 [ -n "$(key 'Name\[fi\]')" ] && [ -n "$(key 'Comment\[fi\]')" ] || fail "no Finnish Name or Comment"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $app_id.desktop"
