@@ -1,10 +1,11 @@
 #!/bin/sh
-# The installed jorvaste95 command: seeds the per-user game folder from the shipped files,
+# The jorvaste95 command, installed and in the build tree: seeds the per-user game folder from the shipped files,
 # never replaces the player's own, and starts the game there.
-#   launcher.sh <cmake> <binary-dir>
+#   launcher.sh <cmake> <binary-dir> <source-dir>
 set -eu
 cmake=$1
 binary_dir=$2
+source_dir=$3
 # shellcheck source=tests/install/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -45,5 +46,14 @@ check_seeded "$shipped" "$folder" jorva95.dic jrvasnd1.wav jrvasnd2.wav jrvasnd3
 if [ -n "$(find "$folder" -name '.*' -type f)" ]; then
     fail "a temporary copy was left in $folder"
 fi
+
+note "the build tree's launcher, which scripts/run starts, seeds from the source tree"
+home="$work/home2"
+mkdir "$home"
+folder="$home/.local/share/jorvaste95"
+run_launcher "$binary_dir/packaging/jorvaste95" "$folder" HOME="$home"
+check_seeded "$source_dir/data" "$folder" jorva95.dic
+check_seeded "$source_dir/data/sounds" "$folder" jrvasnd1.wav jrvasnd2.wav jrvasnd3.wav \
+    jrvasnd4.wav jrvasnd5.wav
 
 note "ok"
