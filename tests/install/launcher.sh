@@ -1,6 +1,6 @@
 #!/bin/sh
-# The jorvaste95 command, installed and in the build tree: seeds the per-user game folder from the shipped files,
-# never replaces the player's own, and starts the game there.
+# The jorvaste95 command, installed and in the build tree: seeds the per-user game folder
+# from the shipped files, never replaces the player's own, and starts the game there.
 #   launcher.sh <cmake> <binary-dir> <source-dir>
 set -eu
 cmake=$1
