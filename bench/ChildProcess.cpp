@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,19 +69,32 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
     }
     close(pipeFds[0]);
     int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0) {
+    while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
             return result;
     }
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.peakRssKib = usage.ru_maxrss;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::rewind(errors);
     int c;
     while ((c = std::fgetc(errors)) != EOF)
         result.errors.append(static_cast<char>(c));
     std::fclose(errors);
+    return result;
+}
+
+ChildRun measureChild(const QString& program, const QStringList& arguments, const QString& dir)
+{
+    ChildRun meter =
+        runChild(QStringLiteral(JORVASTE_SPAWN_METER), QStringList{program} + arguments, dir);
+    ChildRun result;
+    result.errors = meter.errors;
+    const QList<QByteArray> fields = meter.output.trimmed().split(' ');
+    if (meter.exitCode != 0 || fields.size() != 3)
+        return result;
+    result.seconds = fields[0].toDouble();
+    result.peakRssKib = fields[1].toLong();
+    result.exitCode = fields[2].toInt();
     return result;
 }

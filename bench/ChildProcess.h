@@ -4,15 +4,18 @@
 #include <QString>
 #include <QStringList>
 
-// Runs a program as a child process and measures it: wall time from the fork to its end, and
-// its peak resident memory as the kernel reports it for that child alone (wait4's ru_maxrss).
+// Runs a program as a child process: its wall time from the fork to its end, and what it wrote.
 struct ChildRun {
     double seconds = 0;
-    long peakRssKib = 0;
-    int exitCode = -1; // -1 when the child did not exit normally
-    QByteArray output; // its standard output
-    QByteArray errors; // its standard error
+    long peakRssKib = 0; // only from measureChild
+    int exitCode = -1;   // -1 when the child did not exit normally
+    QByteArray output;   // its standard output
+    QByteArray errors;   // its standard error
 };
 
 // The child runs in directory dir with QT_QPA_PLATFORM=offscreen added to this environment.
 ChildRun runChild(const QString& program, const QStringList& arguments, const QString& dir);
+
+// Runs the program through jorvaste_spawn_meter, which reports the child's wall time and its own
+// peak resident memory (ru_maxrss of a child of the benchmark would include the benchmark's).
+ChildRun measureChild(const QString& program, const QStringList& arguments, const QString& dir);

@@ -77,11 +77,20 @@ struct Editor {
     int size() const { return window->model().size(); }
 };
 
+// Lets the work an opening leaves pending (the list view's delayed layout, paints) happen, as
+// the event loop does before the user's next command.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 void openMeasured(benchmark::State& state)
 {
     const BenchData& data = BenchData::get();
     Editor editor;
     for (auto _ : state) {
+        settle();
         const auto start = Clock::now();
         editor.open(data.filePath);
         state.SetIterationTime(secondsSince(start));
@@ -103,22 +112,13 @@ void openFloor(benchmark::State& state)
         state.SkipWithError("the floor did not give the file's words");
 }
 
-// An editor holding the 32,767 words, opened once for the add benchmarks.
-Editor& fullEditor()
-{
-    static Editor* editor = [] {
-        auto* e = new Editor;
-        e->open(BenchData::get().filePath);
-        return e;
-    }();
-    return *editor;
-}
-
 // A word that is not in the list; the 16 spare words take turns.
 void addNewMeasured(benchmark::State& state)
 {
     const BenchData& data = BenchData::get();
-    Editor& editor = fullEditor();
+    Editor editor;
+    editor.open(data.filePath);
+    settle();
     int turn = 0;
     for (auto _ : state) {
         const QString& word = data.otherWords.at(turn++ % data.otherWords.size());
@@ -131,16 +131,20 @@ void addNewMeasured(benchmark::State& state)
             break;
         }
         editor.removeWord(word);
+        settle();
     }
 }
 
 // The last word of the sorted list: the search runs over every item before it finds it.
 void addDuplicateMeasured(benchmark::State& state)
 {
-    Editor& editor = fullEditor();
+    Editor editor;
+    editor.open(BenchData::get().filePath);
+    settle();
     const QString word = editor.window->model().at(editor.size() - 1);
     for (auto _ : state) {
         editor.fake.messages.informed.clear();
+        settle();
         const auto start = Clock::now();
         editor.add(word);
         state.SetIterationTime(secondsSince(start));
@@ -177,6 +181,7 @@ void handOverMeasured(benchmark::State& state)
         editor->open(data.filePath);
         editor->child<QCheckBox>("chkLataa")->setChecked(true);
         editor->run.EditorDirty = 0;
+        settle();
         const auto start = Clock::now();
         const bool closed = editor->window->close();
         state.SetIterationTime(secondsSince(start));
@@ -189,13 +194,21 @@ void handOverMeasured(benchmark::State& state)
         state.SkipWithError("the hand-over did not fill the table");
 }
 
+// The same editor, opened and settled the same way, so its words stand in memory as they do for
+// the hand-over; only the copy into a table is timed.
 void handOverFloor(benchmark::State& state)
 {
-    const QStringList list = floorSortFinnish(BenchData::get().words);
-    std::vector<QString> table(static_cast<std::size_t>(BenchData::WordCount));
+    const BenchData& data = BenchData::get();
     for (auto _ : state) {
+        // A table never filled, as the hand-over's is in these runs.
+        std::vector<QString> table(static_cast<std::size_t>(BenchData::WordCount));
+        Editor editor;
+        editor.open(data.filePath);
+        settle();
+        const VocabularyModel& list = editor.window->model();
         const auto start = Clock::now();
-        for (qsizetype i = 0; i < list.size(); ++i)
+        const int n = list.size();
+        for (int i = 0; i < n; ++i)
             table[static_cast<std::size_t>(i)] = list.at(i);
         benchmark::DoNotOptimize(table.data());
         state.SetIterationTime(secondsSince(start));
@@ -215,6 +228,6 @@ void registerEditorBenchmarks()
     timed(benchmark::RegisterBenchmark("add-new/floor", addFloor, false));
     timed(benchmark::RegisterBenchmark("add-duplicate/measured", addDuplicateMeasured));
     timed(benchmark::RegisterBenchmark("add-duplicate/floor", addFloor, true));
-    timed(benchmark::RegisterBenchmark("hand-over/measured", handOverMeasured))->Iterations(3);
-    timed(benchmark::RegisterBenchmark("hand-over/floor", handOverFloor));
+    timed(benchmark::RegisterBenchmark("hand-over/measured", handOverMeasured))->Iterations(8);
+    timed(benchmark::RegisterBenchmark("hand-over/floor", handOverFloor))->Iterations(8);
 }

@@ -56,7 +56,7 @@ void timeChild(benchmark::State& state, const QString& program, const QStringLis
     double peakSum = 0;
     long count = 0;
     for (auto _ : state) {
-        const ChildRun run = runChild(program, arguments, startDirectory());
+        const ChildRun run = measureChild(program, arguments, startDirectory());
         if (run.exitCode != 0) {
             std::fprintf(stderr, "bench: %s failed (exit %d)\n%s\n", qPrintable(program),
                          run.exitCode, run.errors.constData());
@@ -87,6 +87,15 @@ void startupFloor(benchmark::State& state)
               {size.isEmpty() ? QStringLiteral("640x480") : size});
 }
 
+// The floor with text, and with text and a sound cue: not in the summary, they tell how much of
+// the gap to the floor is the text and the audio stack every start of the program needs.
+void startupVariant(benchmark::State& state, const char* program)
+{
+    const QString size = gameWindowSize();
+    timeChild(state, QString::fromLocal8Bit(program),
+              {size.isEmpty() ? QStringLiteral("640x480") : size, QStringLiteral("--text")});
+}
+
 } // namespace
 
 void registerStartupBenchmarks()
@@ -96,6 +105,16 @@ void registerStartupBenchmarks()
         ->UseManualTime()
         ->Iterations(4);
     benchmark::RegisterBenchmark("start-up/floor", startupFloor)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(4);
+    benchmark::RegisterBenchmark("start-up variants/floor with text", startupVariant,
+                                 JORVASTE_MINIMAL_QT)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(4);
+    benchmark::RegisterBenchmark("start-up variants/floor with text and a sound cue",
+                                 startupVariant, JORVASTE_MINIMAL_QT_SOUND)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(4);
