@@ -94,9 +94,10 @@ void SummaryReporter::Finalize()
     md << "|---|---:|---:|---:|---|---|\n";
     m_missed = 0;
     for (const Row& row : m_rows) {
-        const std::optional<Value> measured = find(row.benchmark + "/measured");
-        const std::optional<Value> floorValue = find(row.benchmark + "/floor");
-        std::string target;
+        const std::optional<Value> measured = find(row.measured);
+        const std::optional<Value> floorValue = find(row.floor);
+        const bool hasTarget = row.maxRatio > 0 || row.maxMs > 0;
+        std::string target = "-";
         if (row.maxRatio > 0)
             target = "ratio <= " + format(row.maxRatio, "%g") + "x";
         if (row.maxMs > 0)
@@ -119,8 +120,9 @@ void SummaryReporter::Finalize()
         const double m = pick(measured, haveMeasured);
         const double f = pick(floorValue, haveFloor);
         if (!haveMeasured) {
-            md << "| " << row.label << " | not measured | | | " << target << " | no |\n";
-            ++m_missed;
+            md << "| " << row.label << " | not measured | | | " << target << " | "
+               << (hasTarget ? "no" : "-") << " |\n";
+            m_missed += hasTarget ? 1 : 0;
             continue;
         }
         const double ratio = haveFloor && f > 0 ? m / f : 0;
@@ -134,7 +136,7 @@ void SummaryReporter::Finalize()
         md << "| " << row.label << " | " << quantity(m, row.counter) << " | "
            << (haveFloor ? quantity(f, row.counter) : std::string("-")) << " | "
            << (haveFloor ? format(ratio, "%.2fx") : std::string("-")) << " | " << target << " | "
-           << (met ? "yes" : "no") << " |\n";
+           << (hasTarget ? (met ? "yes" : "no") : "-") << " |\n";
     }
     m_markdown = md.str();
     auto& out = GetOutputStream();

@@ -10,17 +10,18 @@
 // The console output of Google Benchmark, followed by one table that sets each row's measured
 // median beside its floor's median with their ratio and the row's target.
 //
-// A row's two benchmarks are named "<row>/measured" and "<row>/floor". A row is either a time
-// (real time per iteration) or a user counter of the same two benchmarks (the memory row reads
-// the start-up benchmarks' "peak_rss_kib").
+// A row names its two benchmarks (by convention "<row>/measured" and "<row>/floor"). A row is
+// either a time (real time per iteration) or a user counter of the two benchmarks (the memory
+// row reads the start-up benchmarks' "peak_rss_kib"). Rows without a target are for reference.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     struct Row {
-        std::string label;     // shown in the table
-        std::string benchmark; // the <row> part of the two benchmark names
-        std::string counter;   // empty: time in ms; otherwise the counter to compare
-        double maxRatio = 0;   // target on measured / floor; 0 = none
-        double maxMs = 0;      // target on the measured time itself; 0 = none
+        std::string label;    // shown in the table
+        std::string measured; // benchmark names, without the /real_time or /manual_time suffix
+        std::string floor;
+        std::string counter; // empty: time in ms; otherwise the counter to compare
+        double maxRatio = 0; // target on measured / floor; 0 = none
+        double maxMs = 0;    // target on the measured time itself; 0 = none
     };
 
     SummaryReporter(std::vector<Row> rows, OutputOptions options);
@@ -30,7 +31,7 @@ public:
 
     // Markdown table of the last summary, for RESULTS.md.
     std::string markdown() const { return m_markdown; }
-    // Rows whose target was missed (or not measured).
+    // Rows whose target was missed (or that were not measured).
     int missed() const { return m_missed; }
 
 private:
