@@ -2,17 +2,19 @@
 
 #include "SoundCue.h"
 
+#include <QAudioFormat>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-#include <map>
+#include <optional>
 
-class QSoundEffect;
+class QAudioSink;
+class QBuffer;
 
-// Plays the cues on QSoundEffect, without waiting. Each file gets one effect, loaded at its
-// first play and kept. A file that is missing or not a WAV file QSoundEffect can decode, or a
-// desktop without a sound output, is left alone before QSoundEffect sees it, so the console
-// stays as silent as the speakers.
+// Plays the cues without waiting, on a QAudioSink fed from memory. (QSoundEffect on Qt 6.4
+// cuts the end off short sounds and drops some repeats.) A file that is missing or not a WAV
+// file we can play, or a desktop without a sound output, plays nothing and prints nothing.
 class QtCuePlayer : public QObject, public CuePlayer {
     Q_OBJECT
 public:
@@ -21,15 +23,22 @@ public:
 
     void play(const QString& path) override;
 
-    // Whether the file holds a RIFF WAVE header with integer PCM or float samples and a data
-    // chunk: what the decoder behind QSoundEffect accepts without complaint.
-    static bool isPlayableWave(const QString& path);
+    // The samples of a RIFF WAVE file with integer PCM (8, 16, 24 or 32 bits) or 32-bit float
+    // samples, mono or stereo; nothing for any other file.
+    struct Wave {
+        QAudioFormat format;
+        QByteArray samples;
+    };
+    static std::optional<Wave> readWave(const QString& path);
+    static bool isPlayableWave(const QString& path) { return readWave(path).has_value(); }
 
 private:
     // Whether there is a sound output to play on (no sound server: none).
     bool hasOutput();
+    void stop();
 
     bool m_lookedForOutput = false;
-    std::map<QString, QSoundEffect*> m_effects;
-    QSoundEffect* m_playing = nullptr;
+    // The cue sounding now, kept until the next one replaces it so its tail is never cut.
+    QAudioSink* m_sink = nullptr;
+    QBuffer* m_buffer = nullptr;
 };
