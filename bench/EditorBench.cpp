@@ -228,6 +228,6 @@ void registerEditorBenchmarks()
     timed(benchmark::RegisterBenchmark("add-new/floor", addFloor, false));
     timed(benchmark::RegisterBenchmark("add-duplicate/measured", addDuplicateMeasured));
     timed(benchmark::RegisterBenchmark("add-duplicate/floor", addFloor, true));
-    timed(benchmark::RegisterBenchmark("hand-over/measured", handOverMeasured))->Iterations(8);
-    timed(benchmark::RegisterBenchmark("hand-over/floor", handOverFloor))->Iterations(8);
+    timed(benchmark::RegisterBenchmark("hand-over/measured", handOverMeasured))->Iterations(12);
+    timed(benchmark::RegisterBenchmark("hand-over/floor", handOverFloor))->Iterations(12);
 }
