@@ -10,10 +10,12 @@ class QFileDevice;
 // Failure codes. 53 and 32755 have fixed meanings; the others are ours, chosen after the
 // classic run-time error numbers so that a reported code tells what went wrong.
 namespace FailureCode {
+constexpr int InternalError = 51;    // an unexpected exception caught by a command's handler
 constexpr int BadFileName = 52;      // a path or word that cannot be written in Windows-1252
 constexpr int FileNotFound = 53;     // a file to read is not there (nor, perhaps, its folder);
                                      // reported as "Tiedostoa <path> ei löydy."
-constexpr int DeviceIO = 57;         // read or write error of the device
+constexpr int DeviceIO = 57;         // read or write error of the device, or a file grown
+                                     // past the process's file-size limit
 constexpr int DiskFull = 61;         // no space left
 constexpr int PermissionDenied = 70; // no permission to read the file, or to replace it
 constexpr int PathFileAccess = 75;   // any other failure, e.g. a folder named as the file

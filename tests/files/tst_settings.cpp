@@ -1,15 +1,12 @@
 // The settings file: number texts, the leading-number rule, reading field by field, writing.
 
 #include "Failure.h"
+#include "FileSizeLimit.h"
 #include "Settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <cstring>
-#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(SettingsValues)
 
@@ -230,20 +227,20 @@ void TestSettings::failedWriteLeavesOldFileWhole()
     const QString path = dir.filePath(QStringLiteral("jorva95.ini"));
     QFile::copy(fixture("duplicate-keys.ini"), path);
     const SettingsValues longer = values(1, 2, QString(200, u'p'), QStringLiteral("/e/"));
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit lowered = old;
-    lowered.rlim_cur = 64;
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &lowered);
-    bool failed = false;
-    try {
-        writeSettingsFile(path, longer, QLatin1Char('.'));
-    } catch (const Failure&) {
-        failed = true;
+    int code = 0;
+    bool lowered = false;
+    {
+        const FileSizeLimit limit(64);
+        lowered = limit.lowered();
+        try {
+            writeSettingsFile(path, longer, QLatin1Char('.'));
+        } catch (const Failure& failure) {
+            code = failure.code();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    QVERIFY(failed);
+    QVERIFY(lowered);
+    QCOMPARE(code, FailureCode::DeviceIO);
+    QVERIFY(FileSizeLimit::signalAtDefault());
     QCOMPARE(bytesOf(path), bytesOf(fixture("duplicate-keys.ini")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"jorva95.ini"});
 }

@@ -1,6 +1,7 @@
 // The word-list format: the field reader, Windows-1252, the writing rule and the loader.
 
 #include "Failure.h"
+#include "FileSizeLimit.h"
 #include "WordFile.h"
 #include "WordTable.h"
 
@@ -9,8 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cstring>
 
 namespace {
 
@@ -81,23 +81,6 @@ public:
     void beginBusy() override { events << QStringLiteral("begin"); }
     void endBusy() override { events << QStringLiteral("end"); }
     QStringList events;
-};
-
-// Keeps files written by this process below limit bytes while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
 };
 
 } // namespace
@@ -286,10 +269,20 @@ void TestWordFile::failedSaveLeavesOldFileWhole()
     // The new lists do not fit under the limit, so the write fails part way: a small one
     // (which Qt would otherwise only write when the file is closed) and a large one.
     for (const int count : {50, 20000}) {
+        int code = 0;
+        bool lowered = false;
         {
             const FileSizeLimit limit(64);
-            QVERIFY_THROWS_EXCEPTION(Failure, saveWordListFile(path, numberedWords(count)));
+            lowered = limit.lowered();
+            try {
+                saveWordListFile(path, numberedWords(count));
+            } catch (const Failure& failure) {
+                code = failure.code();
+            }
         }
+        QVERIFY(lowered);
+        QCOMPARE(code, FailureCode::DeviceIO);
+        QVERIFY(FileSizeLimit::signalAtDefault());
         QCOMPARE(bytesOf(path), old);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sanat.sto"});
