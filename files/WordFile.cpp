@@ -185,7 +185,17 @@ QByteArray wordListBytes(const QStringList& words)
 {
     if (words.isEmpty())
         return {};
-    return encodeWindows1252(words.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // The text is built once at its final size and encoded once.
+    qsizetype size = 0;
+    for (const QString& word : words)
+        size += word.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString& word : words) {
+        text += word;
+        text += QLatin1String("\r\n");
+    }
+    return encodeWindows1252(text);
 }
 
 void saveWordListFile(const QString& path, const QStringList& words,
