@@ -12,11 +12,11 @@ class FileDialog {
 public:
     virtual ~FileDialog() = default;
 
-    QString Filter;     // "Description pattern|pattern" pairs, e.g. "Sanasto *.sto|*.sto"
-    QString InitDir;    // start directory; empty means the dialog's own default
+    QString Filter;  // "Description pattern|pattern" pairs, e.g. "Sanasto *.sto|*.sto"
+    QString InitDir; // start directory; empty means the dialog's own default
     bool CancelError = false;
-    QString FileName;   // full path of the chosen file
-    QString FileTitle;  // its name without directory
+    QString FileName;  // full path of the chosen file
+    QString FileTitle; // its name without directory
 
     void ShowOpen();
     void ShowSave();

@@ -12,15 +12,7 @@ class RandomSource;
 
 // The seven figure parts in the order the misses show them; the value is the miss count that
 // shows the part. controlName() gives the game window's control name.
-enum class GallowsPart {
-    Rope = 1,
-    Head,
-    Body,
-    LeftHand,
-    RightHand,
-    LeftLeg,
-    RightLeg
-};
+enum class GallowsPart { Rope = 1, Head, Body, LeftHand, RightHand, LeftLeg, RightLeg };
 QString controlName(GallowsPart part); // "lineRope", "shpHead", ..., "LineRightLeg"
 
 enum class GameOutcome { Continues, Won, Lost };
@@ -32,8 +24,8 @@ struct GuessResult {
     QString WordText;                      // what lblSana shows after the guess
     std::optional<GallowsPart> FigurePart; // the part this miss makes visible
     GameOutcome Outcome = GameOutcome::Continues;
-    QString Message;                       // "Onneksi olkoon!", "No ehkä ensi kerralla..." or ""
-    std::optional<SoundCue> Cue;           // at most one cue per guess
+    QString Message;             // "Onneksi olkoon!", "No ehkä ensi kerralla..." or ""
+    std::optional<SoundCue> Cue; // at most one cue per guess
 };
 
 // The state of one game. The secret word is the WordTable entry at WordIndex, read at each

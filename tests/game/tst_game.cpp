@@ -50,6 +50,7 @@ private slots:
     void uncompletableWordOnlyLoses();
     void guessAfterTheEndIsIgnored();
     void emptySecretWord();
+    void noWordsPlaysWhatEntryZeroHolds();
     void oneLetterWord();
     void veryLongWord();
     void newWordClearsTheGame();
@@ -97,9 +98,8 @@ void tst_Game::kissaToAWin()
         const char* mask;
         int revealed;
     };
-    const Step steps[] = {{"s", 2, "_ _ s s _ ", 2},
-                          {"k", 1, "k _ s s _ ", 3},
-                          {"i", 1, "k i s s _ ", 4}};
+    const Step steps[] = {
+        {"s", 2, "_ _ s s _ ", 2}, {"k", 1, "k _ s s _ ", 3}, {"i", 1, "k i s s _ ", 4}};
     for (const Step& step : steps) {
         const GuessResult r = play.guess(QString::fromUtf8(step.letter));
         QCOMPARE(r.Hits, step.hits);
@@ -128,8 +128,8 @@ void tst_Game::sevenMissesLose()
     Play play({"kissa"});
     play.guess("k"); // one letter revealed, the rest still hidden at the loss
     const char* misses = "bcdefg";
-    const GallowsPart order[] = {GallowsPart::Rope,     GallowsPart::Head,
-                                 GallowsPart::Body,     GallowsPart::LeftHand,
+    const GallowsPart order[] = {GallowsPart::Rope,      GallowsPart::Head,
+                                 GallowsPart::Body,      GallowsPart::LeftHand,
                                  GallowsPart::RightHand, GallowsPart::LeftLeg};
     for (int i = 0; i < 6; ++i) {
         const GuessResult r = play.guess(QString(QLatin1Char(misses[i])));
@@ -148,7 +148,7 @@ void tst_Game::sevenMissesLose()
     QCOMPARE(r.FigurePart, std::optional<GallowsPart>(GallowsPart::RightLeg));
     QCOMPARE(r.Outcome, GameOutcome::Lost);
     QCOMPARE(r.Message, Lost);
-    QCOMPARE(r.WordText, QStringLiteral("k i s s a ")); // spelled out
+    QCOMPARE(r.WordText, QStringLiteral("k i s s a "));     // spelled out
     QCOMPARE(play.game.Mask, QStringLiteral("k _ _ _ _ ")); // the mask itself is kept
     QCOMPARE(play.game.GameOver, 1);
     QCOMPARE(play.score.PlayedCount, 1);
@@ -228,6 +228,20 @@ void tst_Game::emptySecretWord()
     QCOMPARE(play.game.MissCount, 1);
     QCOMPARE(play.score.GuessedCount, 1);
     QVERIFY(play.guess("b").Ignored);
+}
+
+void tst_Game::noWordsPlaysWhatEntryZeroHolds()
+{
+    // A fill of no words after an earlier one: entry 0 keeps its word and is played.
+    Play play({"kissa", "koira"}, 0.9);
+    QCOMPARE(play.table.WordIndex, 1);
+    play.table.fill({});
+    FixedRandom random(0.9);
+    play.game.NewWord(play.table, random);
+    QCOMPARE(play.table.WordCount, 0);
+    QCOMPARE(play.table.WordIndex, 0);
+    QCOMPARE(play.game.Mask, QStringLiteral("_ _ _ _ _ "));
+    QCOMPARE(play.guess("k").Hits, 1);
 }
 
 void tst_Game::oneLetterWord()
