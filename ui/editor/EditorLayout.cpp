@@ -134,9 +134,7 @@ EditorLayout::EditorLayout(QMainWindow& window, double dpi)
     Label3->setAccessibleName(QStringLiteral("Sanoja yhteensä"));
     Label4->setAccessibleName(QStringLiteral("Sanoja lisätty"));
     Label5->setAccessibleName(QStringLiteral("Sanoja poistettu"));
-    lblSanoja->setAccessibleName(QStringLiteral("Sanoja yhteensä"));
-    lblLisätty->setAccessibleName(QStringLiteral("Sanoja lisätty"));
-    lblPoistettu->setAccessibleName(QStringLiteral("Sanoja poistettu"));
+    // The counters' names carry their numbers; the window sets them with the numbers.
     chkLataa->setAccessibleName(QStringLiteral("Lataa sanasto peliin"));
     client->setAccessibleName(QStringLiteral("Sanastoeditori"));
 }

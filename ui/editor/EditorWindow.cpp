@@ -38,7 +38,6 @@ EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& h
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
     setWindowTitle(UnnamedCaption);
-    setAccessibleName(QStringLiteral("Sanastoeditori"));
     m_ui.lstSanasto->setModel(m_model);
     setFixedSize(centralWidget()->width(),
                  centralWidget()->height() + menuBar()->sizeHint().height());
@@ -157,9 +156,14 @@ void EditorWindow::keyPressEvent(QKeyEvent* event)
 
 void EditorWindow::showCounters()
 {
-    m_ui.lblSanoja->setText(QString::number(m_model->size()));
-    m_ui.lblLisätty->setText(QString::number(AddedCount));
-    m_ui.lblPoistettu->setText(QString::number(DeletedCount));
+    const QLabel* captions[] = {m_ui.Label3, m_ui.Label4, m_ui.Label5};
+    QLabel* values[] = {m_ui.lblSanoja, m_ui.lblLisätty, m_ui.lblPoistettu};
+    const int numbers[] = {m_model->size(), AddedCount, DeletedCount};
+    for (int i = 0; i < 3; ++i) {
+        values[i]->setText(QString::number(numbers[i]));
+        // A screen reader reads a label's name instead of its text, so the name holds both.
+        values[i]->setAccessibleName(captions[i]->text() + QLatin1Char(' ') + values[i]->text());
+    }
 }
 
 void EditorWindow::selectRow(int row)

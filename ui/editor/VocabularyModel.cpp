@@ -11,8 +11,12 @@ QVariant VocabularyModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_list.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return m_list.at(index.row());
+    const QString& word = m_list.at(index.row());
+    if (role == Qt::DisplayRole)
+        return word;
+    // A blank-only entry adds an empty item, which a screen reader would pass over in silence.
+    if (role == Qt::AccessibleTextRole)
+        return word.isEmpty() ? QStringLiteral("tyhjä sana") : word;
     return {};
 }
 

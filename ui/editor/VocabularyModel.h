@@ -14,7 +14,6 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    const VocabularyList& list() const { return m_list; }
     int size() const { return m_list.size(); }
     bool isEmpty() const { return m_list.isEmpty(); }
     const QString& at(int row) const { return m_list.at(row); }

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "Screen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QListWidget>
@@ -27,6 +28,7 @@ private slots:
     void enterAdds();
     void searchRunsWithTheWindowBusy();
     void aboutOpensTheEditorForm();
+    void screenReaderNames();
 };
 
 void TestEditorWordEntry::layout_data()
@@ -333,6 +335,41 @@ void TestEditorWordEntry::aboutOpensTheEditorForm()
     QCOMPARE(f.fake.about.calls.size(), 1);
     QCOMPARE(f.fake.about.calls.first().first, f.editor.data());
     QVERIFY(f.fake.about.calls.first().second == AboutBox::Caller::Editor);
+}
+
+void TestEditorWordEntry::screenReaderNames()
+{
+    const auto name = [](QObject* object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+    };
+    EditorFixture f;
+    f.addAll({"kissa", "  ", "koira"});
+    f.select(QStringLiteral("kissa"));
+    f.child<QPushButton>("cmdPoista")->click();
+    // The counters are read with their numbers, the window by its caption, which names the file.
+    QCOMPARE(name(f.child<QLabel>("lblSanoja")), QStringLiteral("Sanoja yhteensä: 2"));
+    QCOMPARE(name(f.child<QLabel>("lblLisätty")), QStringLiteral("Sanoja lisätty: 3"));
+    QCOMPARE(name(f.child<QLabel>("lblPoistettu")), QStringLiteral("Sanoja poistettu: 1"));
+    QCOMPARE(name(f.editor), QStringLiteral("omasana.sto - Sanastoeditori"));
+    // The empty word is an item a screen reader can say.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.list());
+    QStringList rows;
+    for (int i = 0; i < list->childCount(); ++i)
+        rows << list->child(i)->text(QAccessible::Name);
+    QCOMPARE(rows, (QStringList{"tyhjä sana", "koira"}));
+    // Everything a screen reader reaches below the menu bar has a name it can say.
+    QList<QAccessibleInterface*> pending{
+        QAccessible::queryAccessibleInterface(f.editor->centralWidget())};
+    int reached = 0;
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* node = pending.takeLast();
+        ++reached;
+        QVERIFY2(!node->text(QAccessible::Name).isEmpty(),
+                 qPrintable(node->object() ? node->object()->objectName() : QString()));
+        for (int i = 0; i < node->childCount(); ++i)
+            pending << node->child(i);
+    }
+    QVERIFY(reached > 15);
 }
 
 QTEST_MAIN(TestEditorWordEntry)
