@@ -38,6 +38,9 @@ private slots:
     void saveWithNoFileChosenAsks();
     void saveAfterCancelledOpenUsesTheEarlierFile();
     void listIsNotCappedAndSavesEveryWord();
+    void newOnAnEmptyNamedList();
+    void dialogsStartWhereTheyShould_data();
+    void dialogsStartWhereTheyShould();
 
 private:
     QString m_startDir;
@@ -411,6 +414,69 @@ void TestEditorFiles::listIsNotCappedAndSavesEveryWord()
     const QByteArray saved = EditorFixture::read(f.path("kaikki.sto"));
     QCOMPARE(saved.count("\r\n"), 33001);
     QVERIFY(saved.endsWith("zzzzz\r\n"));
+}
+
+void TestEditorFiles::newOnAnEmptyNamedList()
+{
+    EditorFixture f;
+    f.add(QStringLiteral("kissa"));
+    f.fake.dialogAnswers = {f.path("Sanat.sto")};
+    f.trigger("mnuTiedostoNimella");
+    f.select(QStringLiteral("kissa"));
+    f.child<QPushButton>("cmdPoista")->click();
+    f.trigger("mnuTiedostoUusi");
+    QCOMPARE(f.fake.messages.questions, 0);
+    QCOMPARE(f.editor->windowTitle(), Unnamed);
+    QCOMPARE(f.editor->editorNamed(), 0);
+    QCOMPARE(f.run.EditorDirty, 0);
+    for (const char* counter : {"lblSanoja", "lblLisätty", "lblPoistettu"})
+        QCOMPARE(f.label(counter), QStringLiteral("0"));
+}
+
+void TestEditorFiles::dialogsStartWhereTheyShould_data()
+{
+    // After a Save as in the first folder the program moves to a second one: a dialog that
+    // sets its start folder opens in the second, one that does not keeps the first.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<QList<bool>>("startsInNewFolder");
+    QTest::newRow("New, save offered") << "mnuTiedostoUusi" << true << QList<bool>{false};
+    QTest::newRow("Open, save offered, then Open")
+        << "mnuTiedostoAvaa" << true << QList<bool>{false, false};
+    QTest::newRow("Open") << "mnuTiedostoAvaa" << false << QList<bool>{false};
+    QTest::newRow("Save of an unnamed list") << "mnuTiedostoTallenna" << false << QList<bool>{true};
+    QTest::newRow("Save as") << "mnuTiedostoNimella" << false << QList<bool>{true};
+    QTest::newRow("closing, save offered") << "mnuTiedostoLopeta" << true << QList<bool>{true};
+}
+
+void TestEditorFiles::dialogsStartWhereTheyShould()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, unsaved);
+    QFETCH(QList<bool>, startsInNewFolder);
+    EditorFixture f;
+    QTemporaryDir second;
+    QDir::setCurrent(f.dir.path());
+    f.add(QStringLiteral("kissa"));
+    f.fake.dialogAnswers = {f.path("eka.sto")};
+    f.trigger("mnuTiedostoNimella");
+    if (command == QLatin1String("mnuTiedostoTallenna"))
+        f.trigger("mnuTiedostoUusi"); // unnamed again, with an empty list
+    QDir::setCurrent(second.path());
+    f.add(QStringLiteral("koira"));
+    if (!unsaved)
+        f.run.EditorDirty = 0;
+    f.fake.messages.saveAnswers = {true};
+    f.fake.dialogAnswers = {f.path("toka.sto"), f.path("eka.sto")};
+    f.trigger(command.toUtf8().constData());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(f.fake.dialogUses.size(), 1 + startsInNewFolder.size());
+    for (int i = 0; i < startsInNewFolder.size(); ++i) {
+        const DialogUse& use = f.fake.dialogUses.at(1 + i);
+        QCOMPARE(use.initDir, startsInNewFolder.at(i) ? second.path() : f.dir.path());
+        QCOMPARE(use.nameFilters, Filters);
+    }
 }
 
 QTEST_MAIN(TestEditorFiles)
