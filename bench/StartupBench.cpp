@@ -87,8 +87,8 @@ void startupFloor(benchmark::State& state)
               {size.isEmpty() ? QStringLiteral("640x480") : size});
 }
 
-// The floor with text, and with text and a sound cue: not in the summary, they tell how much of
-// the gap to the floor is the text and the audio stack every start of the program needs.
+// The floor with text, and with text and a sound cue: reference rows, telling how much of the gap
+// to the floor is the text and the audio stack that every start of the program needs.
 void startupVariant(benchmark::State& state, const char* program)
 {
     const QString size = gameWindowSize();
