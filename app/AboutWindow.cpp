@@ -3,7 +3,6 @@
 #include "SansFont.h"
 #include "Screen.h"
 
-#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -17,24 +16,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
-}
-
-// Steps a label's font down until its text stands inside the label as laid out: the
-// stand-in face is wider than the classic dialog face, and the contact address is
-// configurable, so a long one must not run out of the frame.
-void fitText(QLabel* label)
-{
-    QFont font = label->font();
-    const auto fits = [label] {
-        if (label->wordWrap())
-            return label->heightForWidth(label->width()) <= label->height();
-        const QFontMetrics metrics(label->font());
-        return metrics.horizontalAdvance(label->text()) <= label->width();
-    };
-    while (!fits() && font.pointSizeF() > 6) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        label->setFont(font);
-    }
 }
 
 QFrame* makeFrame(QWidget* parent, const char* name, const QRect& geometry)
@@ -73,6 +54,8 @@ AboutWindow::AboutWindow(const Twips& twips, QWidget* parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Tietoja ohjelmasta"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
+    // The window's own font, a shade under the game window's 8.25 points: at 8.25 "Versio 1.0"
+    // runs a pixel or two past its label at 110 to 144 DPI.
     setFont(SansFont::make(8, false));
     setFixedSize(twips.px(4890), twips.px(2670));
     setSizeGripEnabled(false);
@@ -86,14 +69,13 @@ AboutWindow::AboutWindow(const Twips& twips, QWidget* parent)
     Frame1 = makeFrame(this, "Frame1", twips.rect(180, 180, 795, 855));
     Image2 = makeLabel(Frame1, "Image2", QString(), twips.rect(180, 240, 480, 480));
     Image2->setPixmap(windowIcon().pixmap(Image2->size()));
+    Image2->setAccessibleName(QStringLiteral("Ohjelman kuvake: hirsipuu ja ukko"));
 
     Frame2 = makeFrame(this, "Frame2", twips.rect(300, 1380, 4275, 975));
     Label2 = makeLabel(Frame2, "Label2", contactText(), twips.rect(180, 240, 3975, 675));
     Label2->setWordWrap(true);
     // The address is there to be used: let it be selected and copied.
     Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    for (QLabel* label : {Label2, Label3, Label4})
-        fitText(label);
 }
 
 void AboutWindow::setTitleLine(const QString& text, int leftTwips)
@@ -101,5 +83,4 @@ void AboutWindow::setTitleLine(const QString& text, int leftTwips)
     Label1->move(m_twips.point(leftTwips, 240));
     Label1->setText(text);
     Label1->setFont(SansFont::make(12, true));
-    fitText(Label1);
 }

@@ -140,8 +140,15 @@ void TestSmallWindows::aboutTextsFit()
     QVERIFY(about.Label2->text().contains(
         QStringLiteral("haukkua  peliä  niin  lähetä   mulle   sähköpostia")));
     QVERIFY(!about.Image2->pixmap().isNull());
+    // Every text fits at its own size: the title line at 12 point bold, the others at the
+    // window's font. A contact address configured too long for Label2 fails here.
+    QCOMPARE(about.Label1->font().pointSizeF(), 12.0);
+    QVERIFY(about.Label1->font().bold());
+    for (const QLabel* label : {about.Label2, about.Label3, about.Label4})
+        QCOMPARE(label->font(), about.font());
     for (const QLabel* label : {about.Label1, about.Label2, about.Label3, about.Label4})
         QVERIFY2(textFits(*label), qPrintable(label->objectName()));
+    QVERIFY(!about.Image2->accessibleName().isEmpty());
 }
 
 void TestSmallWindows::splashWindow()
