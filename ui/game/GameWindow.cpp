@@ -21,9 +21,6 @@ namespace {
 
 const QString ProgramTitle = QStringLiteral("Jorvaste 95");
 
-// A failure that is not one of ours (out of memory and the like): the classic "internal error".
-constexpr int InternalError = 51;
-
 // Leading and trailing blanks removed; other white space is part of a file name.
 QString trimBlanks(const QString& text)
 {
@@ -86,7 +83,8 @@ void GameWindow::guarded(const std::function<void()>& command)
     } catch (const Failure& failure) {
         reportFailure(failure.code(), failure.message());
     } catch (...) {
-        reportFailure(InternalError, Failure(InternalError).message());
+        // Not one of ours (out of memory and the like).
+        reportFailure(FailureCode::InternalError, Failure(FailureCode::InternalError).message());
     }
 }
 

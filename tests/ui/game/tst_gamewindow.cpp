@@ -103,6 +103,7 @@ private slots:
     void everyWayOfClosingRunsTheExitStep_data();
     void everyWayOfClosingRunsTheExitStep();
     void aboutFromTheGameWindow();
+    void unexpectedExceptionIsReported();
     void editorOpensOverTheHiddenWindow();
     void accessibleNamesFollowTheGame();
 };
@@ -532,6 +533,24 @@ void TestGameWindow::aboutFromTheGameWindow()
     QCOMPARE(f.fakes.about.calls.size(), 1);
     QCOMPARE(f.fakes.about.calls[0].first, f.window.get());
     QCOMPARE(f.fakes.about.calls[0].second, AboutBox::Caller::GameWindow);
+}
+
+void TestGameWindow::unexpectedExceptionIsReported()
+{
+    // A command that meets an exception of no failure code of ours (here: out of memory).
+    struct ThrowingAbout : AboutBox {
+        void showAbout(QWidget*, Caller) override { throw std::bad_alloc(); }
+    } about;
+    RunData run;
+    run.table.fill(Words);
+    FakePlatform fakes;
+    Platform platform = fakes.platform();
+    const Platform throwing{platform.messages, platform.cues, platform.random,
+                            platform.screen,   about,         platform.makeFileDialog};
+    GameWindow window(run, throwing);
+    window.findChild<QAction*>(QStringLiteral("mnuTietoja"))->trigger();
+    QCOMPARE(fakes.messages.informed, QStringList{"Tapahtui virhe. Virhekoodi on 51"});
+    QVERIFY(window.isEnabled());
 }
 
 void TestGameWindow::editorOpensOverTheHiddenWindow()
