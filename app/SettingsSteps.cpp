@@ -4,7 +4,6 @@
 #include "Paths.h"
 #include "RunData.h"
 #include "Screen.h"
-#include "Settings.h"
 
 #include <QLocale>
 
@@ -82,16 +81,20 @@ QString exitSettingsPath(const RunData& run)
     return run.ExeDir + SettingsFileName;
 }
 
-void WriteSettings(RunData& run, const GameWindow& window)
+SettingsValues exitSettingsValues(const RunData& run, const GameWindow& window)
 {
-    const QString programDir = ProgramDir();
-    const QString target = exitSettingsPath(run);
-    if (!window.defaultVocabularyTicked())
-        run.VocabularyPath = programDir + DefaultVocabularyName;
     SettingsValues values;
     values.Top = static_cast<float>(window.outerTopTwips());
     values.Left = static_cast<float>(window.outerLeftTwips());
-    values.Sanasto = run.VocabularyPath;
+    values.Sanasto = window.defaultVocabularyTicked() ? run.VocabularyPath
+                                                      : ProgramDir() + DefaultVocabularyName;
     values.ExeDir = run.ExeDir;
-    writeSettingsFile(target, values, systemDecimalPoint());
+    return values;
+}
+
+void WriteSettings(RunData& run, const GameWindow& window)
+{
+    const SettingsValues values = exitSettingsValues(run, window);
+    run.VocabularyPath = values.Sanasto;
+    writeSettingsFile(exitSettingsPath(run), values, systemDecimalPoint());
 }

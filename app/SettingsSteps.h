@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Settings.h"
+
 #include <QRectF>
 #include <QString>
 
@@ -25,6 +27,10 @@ void CreateSettings(RunData& run, const GameWindow& window, const Screen& screen
 // ExeDir; a key that is missing leaves its target alone. A position that would put the title
 // bar outside every screen centres the window instead. Throws Failure.
 void ReadSettings(RunData& run, GameWindow& window, const Screen& screen);
+
+// What the exit writes if it runs now, changing nothing: the window's normal position, the
+// vocabulary as the default-vocabulary tick decides, ExeDir.
+SettingsValues exitSettingsValues(const RunData& run, const GameWindow& window);
 
 // The exit's write: to ExeDir + "jorva95.ini" as the two texts stand, with the window's
 // normal position; without the default-vocabulary tick VocabularyPath becomes the current

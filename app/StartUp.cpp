@@ -101,8 +101,8 @@ int StartUp::Main()
         reportStartUpFailure(
             startUpFailureText(stage, failure, startUpSettingsPath(), m_run.VocabularyPath));
         return 1;
-    } catch (const std::exception&) {
-        reportStartUpFailure(QStringLiteral("Tapahtui virhe."));
+    } catch (...) {
+        reportStartUpFailure(Failure(FailureCode::InternalError).message());
         return 1;
     }
 
@@ -146,9 +146,12 @@ void StartUp::commitSessionData()
     // The run may go on (the user can cancel the logout): the vocabulary in play stays what
     // it was, even though the file may name the default one.
     const QString inPlay = m_run.VocabularyPath;
-    writeSettings(false);
+    const QString path = exitSettingsPath(m_run);
+    const SettingsValues values = exitSettingsValues(m_run, *m_window);
+    m_committed.reset();
+    if (writeSettings(false) == 0)
+        m_committed.emplace(path, values);
     m_run.VocabularyPath = inPlay;
-    m_sessionCommitted = true;
 }
 
 void StartUp::exitStep()
@@ -156,36 +159,51 @@ void StartUp::exitStep()
     if (m_exitRan)
         return;
     m_exitRan = true;
-    m_exitStatus = writeSettings(true);
+    m_exitStatus = writeOnce();
     QCoreApplication::exit(m_exitStatus);
 }
 
 void StartUp::quitting()
 {
-    // The run ends without the window having closed (the session manager told it to): the
-    // settings still go to disk, unless the session has just had them.
-    if (m_exitRan || m_sessionCommitted)
+    // The run ends without the window having closed: the settings still go to disk.
+    if (m_exitRan)
         return;
     m_exitRan = true;
-    m_exitStatus = writeSettings(false);
+    m_exitStatus = writeOnce();
+}
+
+int StartUp::writeOnce()
+{
+    if (m_committed && m_committed->first == exitSettingsPath(m_run)) {
+        const SettingsValues now = exitSettingsValues(m_run, *m_window);
+        const SettingsValues& then = m_committed->second;
+        if (now.Top == then.Top && now.Left == then.Left && now.Sanasto == then.Sanasto &&
+            now.ExeDir == then.ExeDir)
+            return 0;
+    }
+    return writeSettings(true);
 }
 
 int StartUp::writeSettings(bool report)
 {
+    std::optional<Failure> failed;
     try {
         WriteSettings(m_run, *m_window);
         return 0;
     } catch (const Failure& failure) {
-        if (report) {
-            const QString unencodable =
-                failure.code() == FailureCode::BadFileName
-                    ? firstUnencodable({exitSettingsPath(m_run), m_run.VocabularyPath})
-                    : QString();
-            m_reportingFailure = true;
-            m_platform.messages.inform(
-                m_window.get(), exitFailureText(failure, exitSettingsPath(m_run), unencodable));
-            m_reportingFailure = false;
-        }
-        return 1;
+        failed = failure;
+    } catch (...) {
+        failed = Failure(FailureCode::InternalError, exitSettingsPath(m_run));
     }
+    if (report) {
+        const QString unencodable =
+            failed->code() == FailureCode::BadFileName
+                ? firstUnencodable({exitSettingsPath(m_run), m_run.VocabularyPath})
+                : QString();
+        m_reportingFailure = true;
+        m_platform.messages.inform(m_window.get(),
+                                   exitFailureText(*failed, exitSettingsPath(m_run), unencodable));
+        m_reportingFailure = false;
+    }
+    return 1;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Settings.h"
+
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class GameWindow;
 class SplashWindow;
@@ -37,13 +41,16 @@ public:
     void requestExit();
 
     // The end of the desktop session: the settings are written now, since the session may
-    // end the process without closing any window. The run goes on until it is told to end.
+    // end the process without closing any window. The run goes on until it is told to end;
+    // an exit that follows writes again only what has changed since, so a session's end
+    // writes the file once.
     void commitSessionData();
 
 private:
     void reportStartUpFailure(const QString& text);
     void exitStep();
     void quitting();
+    int writeOnce(); // the exit's write, unless the session's write already holds the same
     int writeSettings(bool report);
 
     RunData& m_run;
@@ -54,6 +61,7 @@ private:
     bool m_exitRequested = false;
     bool m_reportingFailure = false;
     bool m_exitRan = false;
-    bool m_sessionCommitted = false;
+    // Where and what the end of the session wrote, while the file holds it.
+    std::optional<std::pair<QString, SettingsValues>> m_committed;
     int m_exitStatus = 0;
 };

@@ -119,6 +119,8 @@ private slots:
     void exitWriteFailure();
     void exitStepRunsOnce();
     void sessionEndWritesWhileRunGoesOn();
+    void exitAfterSessionEnd_data();
+    void exitAfterSessionEnd();
 };
 
 void TestStartUp::firstRunCreatesSettings()
@@ -478,6 +480,51 @@ void TestStartUp::sessionEndWritesWhileRunGoesOn()
     QVERIFY(r.window().close());
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
              fiveLines(1800, 1200, dir.path() + "sanat.sto", dir.path()));
+}
+
+void TestStartUp::exitAfterSessionEnd_data()
+{
+    QTest::addColumn<QString>("exeDir"); // %DIR% is the start directory
+    QTest::addColumn<bool>("moved");     // the window moved between the session's end and the exit
+    QTest::addColumn<bool>("rewritten");
+    QTest::addColumn<int>("status");
+
+    // The session's end closes the windows after it has had the settings: written once.
+    QTest::newRow("nothing changed since") << "%DIR%" << false << false << 0;
+    QTest::newRow("moved since") << "%DIR%" << true << true << 0;
+    // The session's write failed unseen; the exit tries again and says so.
+    QTest::newRow("session's write failed") << "%DIR%poissa/" << false << false << 1;
+}
+
+void TestStartUp::exitAfterSessionEnd()
+{
+    QFETCH(QString, exeDir);
+    QFETCH(bool, moved);
+    QFETCH(bool, rewritten);
+    QFETCH(int, status);
+
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
+    writeFile(
+        QStringLiteral("jorva95.ini"),
+        withDir("Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=" + exeDir.toUtf8() + "\r\n",
+                dir.path()));
+    Run r;
+    QCOMPARE(r.startUp.Main(), 0);
+    r.window().moveOuterTwips(600, 900);
+    r.startUp.commitSessionData();
+    QVERIFY(r.fakes.messages.informed.isEmpty());
+    writeFile(QStringLiteral("jorva95.ini"), "merkki"); // only a second write replaces it
+    if (moved)
+        r.window().moveOuterTwips(1200, 1800);
+    QVERIFY(r.window().close());
+
+    QVERIFY(r.startUp.exitStepRan());
+    QCOMPARE(r.startUp.exitStatus(), status);
+    QCOMPARE(r.fakes.messages.informed.size(), status);
+    QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
+             rewritten ? fiveLines(1800, 1200, dir.path() + "jorva95.dic", dir.path())
+                       : QByteArray("merkki"));
 }
 
 QTEST_MAIN(TestStartUp)
