@@ -1,9 +1,10 @@
-// The editor's file commands and its closing steps (members of EditorWindow, kept apart from
-// the window's layout and word entry).
+// The editor's file commands and its closing steps: members of EditorWindow kept apart from
+// its opening and word entry. What they do to the file's name, flags and caption is
+// EditorFileState's; what is left here drives the dialog, the messages, the list and the busy
+// state, which are the window's.
 #include "EditorWindow.h"
 
 #include "EditorHost.h"
-#include "EditorText.h"
 #include "EventSlices.h"
 #include "Failure.h"
 #include "FileDialog.h"
@@ -20,8 +21,7 @@
 #include <QListWidget>
 
 #include <functional>
-
-using EditorText::CaptionTail;
+#include <utility>
 
 namespace {
 
@@ -61,18 +61,31 @@ bool EditorWindow::offerToSave()
     return !m_model->isEmpty() && m_run.EditorDirty > 0 && m_platform.messages.askToSave(this);
 }
 
+void EditorWindow::saveOffered()
+{
+    prepareDialog(false);
+    m_dialog->ShowSave();
+    m_file.takeName(*m_dialog);
+    if (!m_file.EditorFileTitle.isEmpty())
+        SaveFile();
+}
+
+void EditorWindow::saveUnderChosenName()
+{
+    m_file.takeName(*m_dialog);
+    if (m_file.EditorFilePath.isEmpty())
+        return;
+    SaveFile();
+    m_file.EditorNamed = 1;
+    m_run.EditorDirty = 0;
+}
+
 void EditorWindow::newList()
 {
     try {
         if (!m_model->isEmpty()) {
-            if (offerToSave()) {
-                prepareDialog(false);
-                m_dialog->ShowSave();
-                EditorFileTitle = m_dialog->FileTitle;
-                EditorFilePath = m_dialog->FileName;
-                if (!EditorFileTitle.isEmpty())
-                    SaveFile();
-            }
+            if (offerToSave())
+                saveOffered();
             m_model->clear();
         }
     } catch (const Failure& failure) {
@@ -81,9 +94,9 @@ void EditorWindow::newList()
             report(failure.message());
         return;
     }
-    EditorNamed = 0;
+    m_file.startUnnamed();
     m_run.EditorDirty = 0;
-    setWindowTitle(UnnamedCaption);
+    showCaption();
     AddedCount = 0;
     DeletedCount = 0;
     showCounters();
@@ -93,14 +106,8 @@ void EditorWindow::newList()
 void EditorWindow::open()
 {
     try {
-        if (offerToSave()) {
-            prepareDialog(false);
-            m_dialog->ShowSave();
-            EditorFileTitle = m_dialog->FileTitle;
-            EditorFilePath = m_dialog->FileName;
-            if (!EditorFileTitle.isEmpty())
-                SaveFile();
-        }
+        if (offerToSave())
+            saveOffered();
     } catch (const Failure& failure) {
         // A cancelled save keeps the list: no Open dialog follows.
         if (!isCancel(failure)) {
@@ -109,14 +116,13 @@ void EditorWindow::open()
         }
         return;
     }
-    EditorNamed = 1;
+    m_file.EditorNamed = 1;
     m_run.EditorDirty = 0;
     try {
         prepareDialog(false);
         m_dialog->ShowOpen();
         if (!m_dialog->FileName.isEmpty()) {
-            EditorFilePath = m_dialog->FileName;
-            EditorFileTitle = m_dialog->FileTitle;
+            m_file.takeName(*m_dialog);
             OpenFile();
             m_ui.txtSana->setFocus();
         }
@@ -130,21 +136,11 @@ void EditorWindow::open()
 void EditorWindow::save()
 {
     try {
-        const QString head = EditorText::stripBlanks(CaptionHead()).toLower();
-        // A list still counts as unnamed when no file was ever chosen in this window's
-        // dialog, so Save never ends without writing and without asking.
-        if ((head == QLatin1String("omasana.sto") && EditorNamed == 0) ||
-            m_dialog->FileName.isEmpty()) {
+        if (m_file.saveAsksForName(*m_dialog)) {
             prepareDialog(true);
             m_dialog->ShowSave();
         }
-        EditorFileTitle = m_dialog->FileTitle;
-        EditorFilePath = m_dialog->FileName;
-        if (EditorFilePath.isEmpty())
-            return;
-        SaveFile();
-        EditorNamed = 1;
-        m_run.EditorDirty = 0;
+        saveUnderChosenName();
     } catch (const Failure&) {
         // Save ends silently; the list stays unsaved (EditorDirty), so closing still asks.
     }
@@ -155,13 +151,7 @@ void EditorWindow::saveAs()
     try {
         prepareDialog(true);
         m_dialog->ShowSave();
-        EditorFileTitle = m_dialog->FileTitle;
-        EditorFilePath = m_dialog->FileName;
-        if (EditorFilePath.isEmpty())
-            return;
-        SaveFile();
-        EditorNamed = 1;
-        m_run.EditorDirty = 0;
+        saveUnderChosenName();
     } catch (const Failure&) {
         // As Save: silently, with the list still counted as unsaved.
     }
@@ -172,19 +162,21 @@ void EditorWindow::SaveFile()
     setBusy(true);
     try {
         // Written atomically: a failure leaves the previous file whole.
-        saveWordListFile(EditorFilePath, m_model->words(), letEventsRun);
+        saveWordListFile(m_file.EditorFilePath, m_model->words(), letEventsRun);
     } catch (...) {
         setBusy(false);
         throw;
     }
-    if (!m_model->isEmpty())
-        setWindowTitle(EditorFileTitle.toLower() + CaptionTail);
+    if (!m_model->isEmpty()) {
+        m_file.showSavedName();
+        showCaption();
+    }
     setBusy(false);
 }
 
 void EditorWindow::OpenFile()
 {
-    const QString remembered = EditorText::stripBlanks(CaptionHead());
+    const QString remembered = m_file.rememberedName();
     auto endOpenBusy = [this] {
         m_ui.lstSanasto->show();
         m_ui.List1->hide();
@@ -200,15 +192,17 @@ void EditorWindow::OpenFile()
     try {
         // Read whole into a staging list: a read that fails part-way leaves the list as it
         // was, so a later Save cannot put a partial list over the file.
-        const QStringList words = readWordListFile(EditorFilePath, &busy, letEventsRun);
+        const QStringList words = readWordListFile(m_file.EditorFilePath, &busy, letEventsRun);
         m_model->setWords(words);
-        setWindowTitle(EditorFileTitle + CaptionTail);
+        m_file.showOwnName();
+        showCaption();
         AddedCount = 0;
         DeletedCount = 0;
     } catch (const Failure& failure) {
-        setWindowTitle(remembered + CaptionTail);
+        m_file.showName(remembered);
+        showCaption();
         endOpenBusy();
-        report(Failure(failure.code(), EditorFilePath).message());
+        report(Failure(failure.code(), m_file.EditorFilePath).message());
     }
     endOpenBusy();
 }
@@ -229,12 +223,12 @@ bool EditorWindow::closingSteps()
             try {
                 prepareDialog(true);
                 m_dialog->ShowSave();
-                EditorFileTitle = m_dialog->FileTitle;
-                EditorFilePath = m_dialog->FileName;
+                m_file.takeName(*m_dialog);
                 SaveFile();
-                EditorNamed = 1;
+                m_file.EditorNamed = 1;
                 m_run.EditorDirty = 0;
-                setWindowTitle(EditorFileTitle + CaptionTail);
+                m_file.showOwnName();
+                showCaption();
             } catch (const Failure& failure) {
                 // The user asked to keep the words: after a cancel or a failed save the editor
                 // stays open with its list, so it can be saved elsewhere.
@@ -274,12 +268,11 @@ void EditorWindow::handOver()
                tail);
     }
 
-    // Unstripped on purpose: a caption the editor built ends in the blank before its dash.
-    const QString head = CaptionHead();
-    m_host.setHostCaption(head + QStringLiteral(" - Jorvaste 95"));
-    if (EditorNamed > 0) {
+    m_host.setHostCaption(m_file.gameCaption());
+    if (m_file.EditorNamed > 0) {
         m_host.setDefaultVocabularyItem(true, true);
-        m_run.VocabularyPath = head;
+        // Unstripped, as the game caption: normally the file name and one trailing blank.
+        m_run.VocabularyPath = m_file.CaptionHead();
     } else {
         m_host.setDefaultVocabularyItem(false, false);
     }

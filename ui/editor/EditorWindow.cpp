@@ -22,8 +22,6 @@
 
 #include <algorithm>
 
-const QString EditorWindow::UnnamedCaption = QStringLiteral("omasana.sto - Sanastoeditori");
-
 EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& host,
                            QWidget* parent)
     : QMainWindow(parent,
@@ -37,7 +35,6 @@ EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& h
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
-    setWindowTitle(UnnamedCaption);
     m_ui.lstSanasto->setModel(m_model);
     setFixedSize(centralWidget()->width(),
                  centralWidget()->height() + menuBar()->sizeHint().height());
@@ -55,7 +52,8 @@ EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& h
     // Load: the start values.
     AddedCount = 0;
     DeletedCount = 0;
-    EditorNamed = 0;
+    m_file.startUnnamed();
+    showCaption();
     m_run.EditorDirty = 0;
     showCounters();
 }
@@ -76,7 +74,8 @@ EditorWindow* EditorWindow::openOver(RunData& run, const Platform& platform, Edi
     editor->move(hostFrame.left() + hostFrame.width() / 2 - outer.width() / 2,
                  hostFrame.top() + hostFrame.height() / 2 - outer.height() / 2);
 
-    editor->setWindowTitle(UnnamedCaption);
+    editor->m_file.startUnnamed();
+    editor->showCaption();
     host.hideHost();
     editor->show();
     editor->activateWindow();
@@ -200,7 +199,10 @@ void EditorWindow::report(const QString& text)
 
 QString EditorWindow::CaptionHead() const
 {
-    const QString caption = windowTitle();
-    const qsizetype dash = caption.indexOf(QLatin1Char('-'));
-    return dash < 0 ? caption : caption.left(dash);
+    return m_file.CaptionHead();
+}
+
+void EditorWindow::showCaption()
+{
+    setWindowTitle(m_file.caption());
 }

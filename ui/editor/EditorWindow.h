@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFileState.h"
 #include "EditorLayout.h"
 #include "Platform.h"
 
@@ -36,12 +37,10 @@ public:
 
     int addedCount() const { return AddedCount; }
     int deletedCount() const { return DeletedCount; }
-    int editorNamed() const { return EditorNamed; }
-    const QString& editorFileTitle() const { return EditorFileTitle; }
-    const QString& editorFilePath() const { return EditorFilePath; }
+    int editorNamed() const { return m_file.EditorNamed; }
+    const QString& editorFileTitle() const { return m_file.EditorFileTitle; }
+    const QString& editorFilePath() const { return m_file.EditorFilePath; }
     const VocabularyModel& model() const { return *m_model; }
-
-    static const QString UnnamedCaption; // "omasana.sto - Sanastoeditori"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,7 +58,12 @@ private:
     void handOver();
     // UnsavedPrompt, offered only when the list holds words and EditorDirty is set.
     bool offerToSave();
+    // The save New and Open offer: the Save dialog where it last was, saved when named.
+    void saveOffered();
+    // The end of Save and Save as: the dialog's name taken, the list saved under it.
+    void saveUnderChosenName();
     void prepareDialog(bool setInitDir);
+    void showCaption();
     void showCounters();
     void selectRow(int row);
     int selectedRow() const;
@@ -76,7 +80,5 @@ private:
 
     int AddedCount = 0;
     int DeletedCount = 0;
-    int EditorNamed = 0;
-    QString EditorFileTitle;
-    QString EditorFilePath;
+    EditorFileState m_file;
 };
