@@ -32,7 +32,8 @@ public:
     void showSavedName();
     // The caption after an open, and after the save on closing: the title in its own case.
     void showOwnName();
-    // The name OpenFile falls back on when it fails: CaptionHead without its blanks.
+    // The name OpenFile remembers before it reads, and shows again when the read fails:
+    // CaptionHead without its blanks.
     QString rememberedName() const;
     void showName(const QString& name);
     // The game window's caption after a hand-over: CaptionHead unstripped, so a caption built
