@@ -66,6 +66,14 @@ int StartUp::Main()
         // Lets the window manager map the splash window so its text is there during the
         // reads; user input stays held back, and nothing of the program can be pressed yet.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Framed by now, the splash window tells the frame the game window will get: the
+        // hidden game window is centred again on its true outer size, which the settings
+        // keep. Without a frame (none yet, or no window manager) the first centring stands.
+        if (const QMargins frame = frameMargins(*m_splash); !frame.isNull()) {
+            m_window->setAssumedFrame(frame);
+            const QPointF at = centredOnScreen(m_platform.screen, m_window->outerSizeTwips());
+            m_window->moveOuterTwips(at.x(), at.y());
+        }
 
         // ProgramDir is taken afresh from the current directory inside the settings steps.
         if (!QFile::exists(SettingsFileName)) {

@@ -279,8 +279,14 @@ QPoint GameWindow::outerTopLeft() const
 QSizeF GameWindow::outerSizeTwips() const
 {
     const Twips twips(m_platform.screen.logicalDpi());
-    const QSize size = frameGeometry().size();
+    const QRect frame = frameGeometry();
+    const QSize size = frame == geometry() ? frame.size().grownBy(m_assumedFrame) : frame.size();
     return QSizeF(twips.twips(size.width()), twips.twips(size.height()));
+}
+
+void GameWindow::setAssumedFrame(const QMargins& frame)
+{
+    m_assumedFrame = frame;
 }
 
 void GameWindow::moveOuterTwips(double left, double top)

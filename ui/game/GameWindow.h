@@ -6,6 +6,7 @@
 #include "WordFile.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QSizeF>
 
 #include <functional>
@@ -27,7 +28,10 @@ public:
     ~GameWindow() override;
 
     // Outer (frame) size and position in twips, as start-up and the settings use them.
+    // Until the window manager has framed the window, its outer size is the window plus the
+    // assumed frame (none unless set).
     QSizeF outerSizeTwips() const;
+    void setAssumedFrame(const QMargins& frame);
     void moveOuterTwips(double left, double top);
     double outerLeftTwips() const; // the normal position, also while minimised
     double outerTopTwips() const;
@@ -91,5 +95,6 @@ private:
     SoundCues m_cues;
     std::function<void()> m_exitStep;
     QString GuessLetter;
+    QMargins m_assumedFrame;
     bool m_hourglass = false;
 };

@@ -467,6 +467,12 @@ void TestGameWindow::outerPositionInTwips()
     FakePlatform fakes;
     fakes.screen.dpi = 120; // 12 twips to the pixel
     GameWindow window(run, fakes.platform());
+    const QSize inner = window.frameGeometry().size();
+    // Before the window manager has framed it, the outer size counts the frame it will get.
+    window.setAssumedFrame(QMargins(1, 20, 2, 3));
+    QCOMPARE(window.outerSizeTwips(),
+             QSizeF((inner.width() + 3) * 12.0, (inner.height() + 23) * 12.0));
+    window.setAssumedFrame(QMargins());
     window.moveOuterTwips(1200, 2400);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
