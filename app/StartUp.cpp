@@ -208,10 +208,14 @@ int StartUp::writeSettings(bool report)
             failed->code() == FailureCode::BadFileName
                 ? firstUnencodable({exitSettingsPath(m_run), m_run.VocabularyPath})
                 : QString();
+        // The exit step holds the hourglass; the message wants an answer, so over it the
+        // pointer is the ordinary one.
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         m_reportingFailure = true;
         m_platform.messages.inform(m_window.get(),
                                    exitFailureText(*failed, exitSettingsPath(m_run), unencodable));
         m_reportingFailure = false;
+        QGuiApplication::restoreOverrideCursor();
     }
     return 1;
 }

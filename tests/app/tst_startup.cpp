@@ -50,11 +50,24 @@ QString textWithDir(QString text, const QString& dir)
     return text.replace(QStringLiteral("%DIR%"), dir);
 }
 
+// Message boxes that also note the pointer each message was shown under.
+struct PointerNotingBoxes : FakeMessageBoxes {
+    void inform(QWidget* parent, const QString& text) override
+    {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        pointers << (cursor ? cursor->shape() : Qt::ArrowCursor);
+        FakeMessageBoxes::inform(parent, text);
+    }
+    QList<Qt::CursorShape> pointers;
+};
+
 // One program run on fakes. The fake screen is 1280 x 1024 pixels at 96 DPI, which is
 // 19200 x 15360 twips.
 struct Run {
     FakePlatform fakes;
-    Platform platform = fakes.platform();
+    PointerNotingBoxes messages;
+    Platform platform{messages,     fakes.cues,  fakes.random,
+                      fakes.screen, fakes.about, fakes.platform().makeFileDialog};
     RunData run;
     StartUp startUp{run, platform};
 
@@ -138,7 +151,7 @@ void TestStartUp::firstRunCreatesSettings()
     QCOMPARE(r.run.table.WordCount, 3);
     QCOMPARE(r.run.VocabularyPath, dir.path() + "jorva95.dic");
     QCOMPARE(r.run.ExeDir, dir.path());
-    QVERIFY(r.fakes.messages.informed.isEmpty());
+    QVERIFY(r.messages.informed.isEmpty());
 
     const QByteArray created = readFile(QStringLiteral("jorva95.ini"));
     const double top = numberAfter(created, "Top=");
@@ -206,7 +219,7 @@ void TestStartUp::emptyVocabularyStartsAllTheSame()
     QCOMPARE(r.startUp.Main(), 0);
     QVERIFY(r.window().isVisible());
     QCOMPARE(r.run.table.WordCount, 0);
-    QVERIFY(r.fakes.messages.informed.isEmpty());
+    QVERIFY(r.messages.informed.isEmpty());
 }
 
 void TestStartUp::startUpFailure_data()
@@ -262,8 +275,8 @@ void TestStartUp::startUpFailure()
 
     Run r;
     QVERIFY(r.startUp.Main() != 0);
-    QCOMPARE(r.fakes.messages.informed.size(), 1);
-    const QString shown = r.fakes.messages.informed.front();
+    QCOMPARE(r.messages.informed.size(), 1);
+    const QString shown = r.messages.informed.front();
     if (exact)
         QCOMPARE(shown, textWithDir(message, dir));
     else
@@ -431,9 +444,10 @@ void TestStartUp::exitWriteFailure()
     QVERIFY(r.window().close());
 
     QCOMPARE(r.startUp.exitStatus(), 1);
-    QCOMPARE(r.fakes.messages.informed.size(), 1);
-    QVERIFY2(r.fakes.messages.informed.front().startsWith(textWithDir(message, dir.path())),
-             qPrintable(r.fakes.messages.informed.front()));
+    QCOMPARE(r.messages.informed.size(), 1);
+    QCOMPARE(r.messages.pointers, QList<Qt::CursorShape>{Qt::ArrowCursor});
+    QVERIFY2(r.messages.informed.front().startsWith(textWithDir(message, dir.path())),
+             qPrintable(r.messages.informed.front()));
     QCOMPARE(readFile(dir.path() + "jorva95.ini"), before); // never a different path
 }
 
@@ -513,7 +527,7 @@ void TestStartUp::exitAfterSessionEnd()
     QCOMPARE(r.startUp.Main(), 0);
     r.window().moveOuterTwips(600, 900);
     r.startUp.commitSessionData();
-    QVERIFY(r.fakes.messages.informed.isEmpty());
+    QVERIFY(r.messages.informed.isEmpty());
     writeFile(QStringLiteral("jorva95.ini"), "merkki"); // only a second write replaces it
     if (moved)
         r.window().moveOuterTwips(1200, 1800);
@@ -521,7 +535,7 @@ void TestStartUp::exitAfterSessionEnd()
 
     QVERIFY(r.startUp.exitStepRan());
     QCOMPARE(r.startUp.exitStatus(), status);
-    QCOMPARE(r.fakes.messages.informed.size(), status);
+    QCOMPARE(r.messages.informed.size(), status);
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
              rewritten ? fiveLines(1800, 1200, dir.path() + "jorva95.dic", dir.path())
                        : QByteArray("merkki"));
