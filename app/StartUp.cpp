@@ -126,6 +126,10 @@ int StartUp::Main()
 
 void StartUp::reportStartUpFailure(const QString& text)
 {
+    // Told to end while the vocabulary was loading: a message would only hold up the end
+    // that was asked for; the run ends as failed.
+    if (m_exitRequested)
+        return;
     m_reportingFailure = true;
     m_platform.messages.inform(m_splash.get(), text);
     m_reportingFailure = false;

@@ -36,8 +36,9 @@ public:
     bool exitStepRan() const { return m_exitRan; }
 
     // Ends the run as closing the game window does (a termination signal). Asked for during
-    // start-up, it waits until the first word is shown; while a failure of start-up or of
-    // the exit step is on the screen, it closes the message and ends the run.
+    // start-up, it waits until the first word is shown, and a failure of start-up then ends
+    // the run without a message; while a failure of start-up or of the exit step is on the
+    // screen, it closes the message and ends the run.
     void requestExit();
 
     // The end of the desktop session: the settings are written now, since the session may

@@ -122,6 +122,7 @@ private slots:
     void emptyVocabularyStartsAllTheSame();
     void startUpFailure_data();
     void startUpFailure();
+    void startUpFailureAfterTermination();
     void settingsPosition_data();
     void settingsPosition();
     void exitWritesFiveLines();
@@ -288,6 +289,16 @@ void TestStartUp::startUpFailure()
         QVERIFY(QFile::exists(QStringLiteral("jorva95.ini")));
     if (!subdir.isEmpty())
         QVERIFY(!QFile::exists(QStringLiteral("jorva95.ini")));
+}
+
+void TestStartUp::startUpFailureAfterTermination()
+{
+    CurrentDir dir;
+    Run r;
+    r.startUp.requestExit(); // a termination signal while start-up runs
+    QVERIFY(r.startUp.Main() != 0);
+    QVERIFY(r.messages.informed.isEmpty());
+    QVERIFY(!r.startUp.gameWindow() || !r.startUp.gameWindow()->isVisible());
 }
 
 void TestStartUp::settingsPosition_data()
