@@ -107,11 +107,18 @@ private:
 class TestProgramRun : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void terminationWritesSettings_data();
     void terminationWritesSettings();
     void missingVocabularyEndsWithFailure();
     void failedExitWriteEndsWithFailure();
 };
+
+void TestProgramRun::initTestCase()
+{
+    // A program that ends early makes a write to its pipe fail, not end this test.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 void TestProgramRun::terminationWritesSettings_data()
 {
