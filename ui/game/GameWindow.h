@@ -58,9 +58,6 @@ public:
     void beginBusy() override;
     void endBusy() override;
 
-    // The cue table fixed by the load step.
-    const SoundCues& soundCues() const { return m_cues; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -92,7 +89,7 @@ private:
     Platform m_platform;
     std::unique_ptr<GameWindowLayout> m_controls;
     std::unique_ptr<FileDialog> m_dialog; // CommonDialog1, one for the window's life
-    SoundCues m_cues;
+    SoundCues m_cues; // fixed by the load step
     std::function<void()> m_exitStep;
     QString GuessLetter;
     QMargins m_assumedFrame;
