@@ -94,11 +94,10 @@ bool near(double a, double b)
     return qAbs(a - b) < 15;
 }
 
-// Centred as far as the frame is known: before a window is shown nothing tells how wide the
-// window manager's frame will be, so a few pixels either way.
+// Centred to the pixel on the outer size (offscreen, windows get no frame).
 bool centred(double position, double outerSize, double screenSize)
 {
-    return qAbs(position - (screenSize - outerSize) / 2) <= 75;
+    return near(position, (screenSize - outerSize) / 2);
 }
 
 // The value of a "Key=" line of settings bytes, read as a number.
