@@ -10,6 +10,7 @@
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -26,6 +27,8 @@ int main(int, char** argv)
     QApplication app(qtArgc, qtArgv);
     // The exit step alone ends the run, with its own status.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program's icon also on the windows that set none (splash window, message boxes).
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
     // Qt's own texts inside the file dialog (column headers, tooltips) in Finnish too.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Finnish, QLocale::Finland), QStringLiteral("qtbase"),
