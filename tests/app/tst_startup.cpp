@@ -316,6 +316,7 @@ void TestStartUp::settingsPosition_data()
     QTest::newRow("below the screen") << QByteArray("Top=15360\r\nLeft=300\r\n") << -1.0 << -1.0;
     QTest::newRow("above the screen") << QByteArray("Top=-30000\r\nLeft=300\r\n") << -1.0 << -1.0;
     QTest::newRow("right of the screen") << QByteArray("Top=300\r\nLeft=40000\r\n") << -1.0 << -1.0;
+    QTest::newRow("beyond any pixel") << QByteArray("Top=3e38\r\nLeft=-3e38\r\n") << -1.0 << -1.0;
     QTest::newRow("no position") << QByteArray() << -1.0 << -1.0;
 }
 

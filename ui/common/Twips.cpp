@@ -1,10 +1,14 @@
 #include "Screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 int Twips::px(double twips) const
 {
-    return static_cast<int>(std::lround(twips * m_dpi / 1440.0));
+    // A hand-edited position may be any float: far beyond every screen it stays beyond them,
+    // without leaving the range of a pixel coordinate.
+    constexpr double Limit = 1 << 24;
+    return static_cast<int>(std::lround(std::clamp(twips * m_dpi / 1440.0, -Limit, Limit)));
 }
 
 double Twips::twips(int pixels) const
