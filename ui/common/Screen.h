@@ -21,7 +21,7 @@ public:
 class Twips {
 public:
     explicit Twips(double dpi) : m_dpi(dpi) {}
-    int px(double twips) const;                  // rounded to the nearest pixel, within ±2^24
+    int px(double twips) const; // rounded to the nearest pixel, within ±2^24
     double twips(int pixels) const;
     QRect rect(int left, int top, int width, int height) const;
     QPoint point(int x, int y) const;
