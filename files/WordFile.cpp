@@ -1,6 +1,7 @@
 #include "WordFile.h"
 
 #include "AtomicFile.h"
+#include "EventSlices.h"
 #include "Failure.h"
 #include "WordTable.h"
 
@@ -177,7 +178,11 @@ QStringList readWordListFile(const QString& path, BusyWindow* busy,
 
 void LoadWordTable(const QString& path, WordTable& table, BusyWindow* busy)
 {
-    const QStringList staging = readFields(path, busy, letEventsRun, WordTable::Capacity);
+    // A whole vocabulary is read here, at start-up too: events run in time slices, which keep
+    // the splash and the game window painted at a fraction of a pass per word.
+    EventSlices events;
+    const QStringList staging =
+        readFields(path, busy, [&events] { events(); }, WordTable::Capacity);
     table.fill(staging);
 }
 

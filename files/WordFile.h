@@ -67,7 +67,7 @@ QStringList readWordListFile(const QString& path, BusyWindow* busy = nullptr,
 
 // Fills the table from the file at path. The file is read whole into a staging list first,
 // so a failed read leaves the table, WordCount and WordIndex as they were; more than 32,767
-// fields store the first 32,767.
+// fields store the first 32,767. Events run in time slices (EventSlices) during the read.
 void LoadWordTable(const QString& path, WordTable& table, BusyWindow* busy = nullptr);
 
 // The writing rule: every word followed by CR LF, in Windows-1252; no words is 0 bytes.

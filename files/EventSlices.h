@@ -5,10 +5,12 @@
 #include <functional>
 
 // Lets pending window events run from inside a long loop, called after every item, without
-// paying for an event-loop pass per item: events run once a slice of time has passed since the
-// loop began or since they last ran (the clock is read every few items, being dearer than an
-// item). A loop that ends within one slice runs no events, so no input can reach its window;
-// beforeFirstRun (making the window busy) is called just before events first run.
+// paying for an event-loop pass per item (about a microsecond each, more than the item itself
+// in the loops that load or hand over a whole word list): events run once a slice of time has
+// passed since the loop began or since they last ran, so windows still repaint and take input
+// within a frame. The clock is read every few items, being dearer than an item. A loop that
+// ends within one slice runs no events, so no input can reach its window; beforeFirstRun
+// (making a window busy) is called just before events first run.
 class EventSlices {
 public:
     explicit EventSlices(std::function<void()> beforeFirstRun = {}, int sliceMs = 10);
