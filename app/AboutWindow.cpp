@@ -67,11 +67,13 @@ AboutWindow::AboutWindow(const Twips& twips, QWidget* parent)
     Label4 = makeLabel(this, "Label4", licenceNotice(), twips.rect(1320, 960, 2835, 255));
 
     Frame1 = makeFrame(this, "Frame1", twips.rect(180, 180, 795, 855));
+    Frame1->setAccessibleName(QStringLiteral("Kuvake"));
     Image2 = makeLabel(Frame1, "Image2", QString(), twips.rect(180, 240, 480, 480));
     Image2->setPixmap(windowIcon().pixmap(Image2->size()));
     Image2->setAccessibleName(QStringLiteral("Ohjelman kuvake: hirsipuu ja ukko"));
 
     Frame2 = makeFrame(this, "Frame2", twips.rect(300, 1380, 4275, 975));
+    Frame2->setAccessibleName(QStringLiteral("Yhteystiedot"));
     Label2 = makeLabel(Frame2, "Label2", contactText(), twips.rect(180, 240, 3975, 675));
     Label2->setWordWrap(true);
     // The address is there to be used: let it be selected and copied.

@@ -3,6 +3,7 @@
 #include "Fakes.h"
 #include "SplashWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -148,7 +149,10 @@ void TestSmallWindows::aboutTextsFit()
         QCOMPARE(label->font(), about.font());
     for (const QLabel* label : {about.Label1, about.Label2, about.Label3, about.Label4})
         QVERIFY2(textFits(*label), qPrintable(label->objectName()));
-    QVERIFY(!about.Image2->accessibleName().isEmpty());
+    // Every control has a name a screen reader can say.
+    for (QWidget* child : about.findChildren<QWidget*>())
+        QVERIFY2(!QAccessible::queryAccessibleInterface(child)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(child->objectName()));
 }
 
 void TestSmallWindows::splashWindow()
