@@ -70,7 +70,6 @@ int main(int argc, char** argv)
     const char* startup = "start-up/measured";
     const char* minimal = "start-up/floor";
     const char* withText = "start-up variants/floor with text";
-    const char* withSound = "start-up variants/floor with text and a sound cue";
     const char* rss = "peak_rss_kib";
     SummaryReporter reporter(
         {
@@ -81,16 +80,12 @@ int main(int argc, char** argv)
             {"hand-over", "hand-over/measured", "hand-over/floor", "", 2.0, 0},
             {"start-up", startup, minimal, "", 1.3, 0},
             {"memory (peak RSS of start-up)", startup, minimal, rss, 1.3, 0},
-            // For reference: how much of start-up's gap is text and sound, which every start of
-            // the program needs and the floor's blank window does not.
+            // For reference: how much of start-up's gap is text, which the program's windows need
+            // and the floor's blank window does not.
             {"floor with text, beside the floor", withText, minimal, "", 0, 0},
-            {"floor with text and a sound cue, beside the floor", withSound, minimal, "", 0, 0},
-            {"start-up, beside the floor with text and a sound cue", startup, withSound, "", 0, 0},
+            {"start-up, beside the floor with text", startup, withText, "", 0, 0},
             {"memory: floor with text, beside the floor", withText, minimal, rss, 0, 0},
-            {"memory: floor with text and a sound cue, beside the floor", withSound, minimal, rss,
-             0, 0},
-            {"memory: start-up, beside the floor with text and a sound cue", startup, withSound,
-             rss, 0, 0},
+            {"memory: start-up, beside the floor with text", startup, withText, rss, 0, 0},
         },
         isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                               : benchmark::ConsoleReporter::OO_Tabular);

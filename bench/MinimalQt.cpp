@@ -1,19 +1,13 @@
 // The floor of the start-up benchmark: the least a Qt Widgets program does to show one window
 // of the game window's size and quit. Takes the size as "<width>x<height>".
 //
-// Two heavier variants explain where the program's start-up goes beyond the floor:
-// --text shows a line of text in the window (fonts and text shaping), and the build with
-// JORVASTE_MINIMAL_SOUND also plays a WAV file through QSoundEffect (the audio stack).
+// With --text it also shows a line of text, for a reference row: the fonts and the text shaping
+// that any window with text pays for.
 
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
-
-#ifdef JORVASTE_MINIMAL_SOUND
-#include <QSoundEffect>
-#include <QUrl>
-#endif
 
 #include <cstring>
 
@@ -35,11 +29,6 @@ int main(int argc, char** argv)
     window.resize(size);
     if (text)
         (new QLabel(QStringLiteral("Odota hetki, luetaan sanastoa..."), &window))->move(20, 20);
-#ifdef JORVASTE_MINIMAL_SOUND
-    QSoundEffect cue;
-    cue.setSource(QUrl::fromLocalFile(QStringLiteral("jrvasnd5.wav")));
-    cue.play();
-#endif
     window.show();
     window.repaint();
     QTimer::singleShot(0, &app, &QCoreApplication::quit);

@@ -87,8 +87,8 @@ void startupFloor(benchmark::State& state)
               {size.isEmpty() ? QStringLiteral("640x480") : size});
 }
 
-// The floor with text, and with text and a sound cue: reference rows, telling how much of the gap
-// to the floor is the text and the audio stack that every start of the program needs.
+// The floor with a line of text: a reference row, telling how much of the gap to the floor is the
+// fonts and the text shaping that any window with text needs.
 void startupVariant(benchmark::State& state, const char* program)
 {
     const QString size = gameWindowSize();
@@ -110,11 +110,6 @@ void registerStartupBenchmarks()
         ->Iterations(4);
     benchmark::RegisterBenchmark("start-up variants/floor with text", startupVariant,
                                  JORVASTE_MINIMAL_QT)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("start-up variants/floor with text and a sound cue",
-                                 startupVariant, JORVASTE_MINIMAL_QT_SOUND)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(4);
