@@ -40,6 +40,18 @@ dpkg-deb -x "$deb" "$root"
 for f in usr/bin/jorvaste95 usr/libexec/jorvaste95/jorvaste95; do
     [ -f "$root/$f" ] && [ -x "$root/$f" ] || fail "$f is missing or not executable"
 done
+# The cue player is a module beside the program, which loads it at the first cue: the program
+# itself starts without the audio stack, and stripping kept the module's entry point.
+program="$root/usr/libexec/jorvaste95/jorvaste95"
+module="$root/usr/libexec/jorvaste95/libjorvaste95-sound.so"
+[ -f "$module" ] || fail "usr/libexec/jorvaste95/libjorvaste95-sound.so is missing"
+readelf --dyn-syms --wide "$module" | grep -qw jorvaste_create_cue_player ||
+    fail "the sound module does not export jorvaste_create_cue_player"
+readelf --dynamic "$module" | grep -q 'NEEDED.*libQt6Multimedia' ||
+    fail "the sound module does not link Qt Multimedia"
+if readelf --dynamic "$program" | grep -q 'NEEDED.*libQt6Multimedia'; then
+    fail "the program links Qt Multimedia itself"
+fi
 for f in $SHIPPED; do
     [ -s "$root/usr/share/jorvaste95/$f" ] || fail "usr/share/jorvaste95/$f is missing"
 done

@@ -1,162 +1,47 @@
 #include "QtCuePlayer.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QFile>
+#include "SoundModule.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaDevices>
-
-namespace {
-
-// Little-endian numbers at a position of the file's bytes (the caller checks the bounds).
-quint32 le32(const QByteArray& b, qsizetype i)
-{
-    return quint32(quint8(b[i])) | quint32(quint8(b[i + 1])) << 8 |
-           quint32(quint8(b[i + 2])) << 16 | quint32(quint8(b[i + 3])) << 24;
-}
-
-quint16 le16(const QByteArray& b, qsizetype i)
-{
-    return quint16(quint8(b[i]) | quint8(b[i + 1]) << 8);
-}
-
-// 24-bit samples have no QAudioFormat of their own: each becomes the top of a 32-bit one.
-QByteArray widen24To32(const QByteArray& in)
-{
-    QByteArray out;
-    out.reserve(in.size() / 3 * 4);
-    for (qsizetype i = 0; i + 3 <= in.size(); i += 3) {
-        out.append('\0');
-        out.append(in.constData() + i, 3);
-    }
-    return out;
-}
-
-QtMessageHandler g_forward = nullptr;
-
-// Drops what the audio back end says while it looks for a sound server, passes on the rest.
-void quietAudioBackEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (text.startsWith(QLatin1String("PulseAudioService")) ||
-        text.startsWith(QLatin1String("No audio device")))
-        return;
-    if (g_forward)
-        g_forward(type, context, text);
-    else
-        qt_message_output(type, context, text);
-}
-
-} // namespace
-
-bool QtCuePlayer::hasOutput()
-{
-    if (!m_lookedForOutput) {
-        // The first look starts the audio back end, which reports a missing sound server on
-        // the console; a desktop without sound is as silent as a missing file.
-        g_forward = qInstallMessageHandler(quietAudioBackEnd);
-        m_lookedForOutput = true;
-        const bool found = !QMediaDevices::defaultAudioOutput().isNull();
-        qInstallMessageHandler(g_forward);
-        g_forward = nullptr;
-        return found;
-    }
-    return !QMediaDevices::defaultAudioOutput().isNull();
-}
+#include <QLibrary>
 
 QtCuePlayer::QtCuePlayer(QObject* parent) : QObject(parent) {}
 
-QtCuePlayer::~QtCuePlayer()
+QtCuePlayer::QtCuePlayer(const QString& moduleDir, QObject* parent)
+    : QObject(parent), m_moduleDir(moduleDir)
 {
-    stop();
 }
 
-void QtCuePlayer::stop()
+// The module stays loaded to the end of the process: the audio back end keeps threads and
+// state of its own that must not lose their code.
+QtCuePlayer::~QtCuePlayer() = default;
+
+QString QtCuePlayer::moduleFileName()
 {
-    if (m_sink) {
-        m_sink->stop();
-        delete m_sink;
-        m_sink = nullptr;
-    }
-    delete m_buffer;
-    m_buffer = nullptr;
+    return QStringLiteral(JORVASTE_SOUND_MODULE_FILE);
+}
+
+void QtCuePlayer::load()
+{
+    m_triedToLoad = true;
+    const QString dir =
+        m_moduleDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleDir;
+    QLibrary module(dir + QLatin1Char('/') + moduleFileName());
+    auto create = reinterpret_cast<CreateCuePlayerFunction>(module.resolve(CreateCuePlayerSymbol));
+    if (create)
+        m_player.reset(create());
 }
 
 void QtCuePlayer::play(const QString& path)
 {
-    // A new cue cuts off the one still sounding, also when the new one turns out silent.
-    stop();
-    if (!QFileInfo::exists(path))
-        return;
-    std::optional<Wave> wave = readWave(path);
-    if (!wave || !hasOutput())
-        return;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (!device.isFormatSupported(wave->format))
-        return;
-
-    m_buffer = new QBuffer;
-    m_buffer->setData(wave->samples);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_sink = new QAudioSink(device, wave->format);
-    // start() returns at once; the samples are pulled from the buffer in the background.
-    m_sink->start(m_buffer);
-}
-
-std::optional<QtCuePlayer::Wave> QtCuePlayer::readWave(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Cue files are short; anything past a few megabytes is not one.
-    if (file.size() > 16 * 1024 * 1024)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
-        return std::nullopt;
-
-    std::optional<QAudioFormat> format;
-    int bits = 0;
-    qsizetype pos = 12;
-    while (pos + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(pos, 4);
-        const quint32 size = le32(bytes, pos + 4);
-        const qsizetype body = pos + 8;
-        if (id == "fmt ") {
-            if (size < 16 || body + 16 > bytes.size())
-                return std::nullopt;
-            const quint16 tag = le16(bytes, body);
-            const quint16 channels = le16(bytes, body + 2);
-            const quint32 rate = le32(bytes, body + 4);
-            bits = le16(bytes, body + 14);
-            const bool pcm = tag == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-            const bool floating = tag == 3 && bits == 32;
-            if (!(pcm || floating) || channels < 1 || channels > 2 || rate == 0 || rate > 384000)
-                return std::nullopt;
-            QAudioFormat f;
-            f.setSampleRate(static_cast<int>(rate));
-            f.setChannelCount(channels);
-            f.setSampleFormat(floating     ? QAudioFormat::Float
-                              : bits == 8  ? QAudioFormat::UInt8
-                              : bits == 16 ? QAudioFormat::Int16
-                                           : QAudioFormat::Int32);
-            format = f;
-        } else if (id == "data") {
-            // The samples must follow a format and hold at least one byte; a data chunk cut
-            // short by the end of the file plays what is there.
-            if (!format)
-                return std::nullopt;
-            QByteArray samples = bytes.mid(body, std::min<qsizetype>(size, bytes.size() - body));
-            if (bits == 24)
-                samples = widen24To32(samples);
-            const int frame = format->bytesPerFrame();
-            samples.truncate(samples.size() - samples.size() % frame);
-            if (samples.isEmpty())
-                return std::nullopt;
-            return Wave{*format, samples};
-        }
-        // Chunks are padded to an even length.
-        pos = body + qsizetype(size) + (size & 1);
+    // Until the first cue that has a file there is nothing to play, and nothing sounding that
+    // a cue would cut off.
+    if (!m_player && !m_triedToLoad) {
+        if (!QFileInfo::exists(path))
+            return;
+        load();
     }
-    return std::nullopt;
+    if (m_player)
+        m_player->play(path);
 }

@@ -2,43 +2,33 @@
 
 #include "SoundCue.h"
 
-#include <QAudioFormat>
-#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-#include <optional>
+#include <memory>
 
-class QAudioSink;
-class QBuffer;
-
-// Plays the cues without waiting, on a QAudioSink fed from memory. (QSoundEffect on Qt 6.4
-// cuts the end off short sounds and drops some repeats.) A file that is missing or not a WAV
-// file we can play, or a desktop without a sound output, plays nothing and prints nothing.
+// The program's cue player. It loads the sound module (the real player on Qt Multimedia) at the
+// first cue of a file that exists, so that the audio stack costs nothing at start-up, and
+// passes every cue after that on to it. Without the module, or with one that does not load,
+// the cues are silent and nothing is printed.
 class QtCuePlayer : public QObject, public CuePlayer {
     Q_OBJECT
 public:
+    // Looks for the module in the program's directory.
     explicit QtCuePlayer(QObject* parent = nullptr);
+    // Looks for the module in moduleDir instead (tests).
+    explicit QtCuePlayer(const QString& moduleDir, QObject* parent = nullptr);
     ~QtCuePlayer() override;
 
     void play(const QString& path) override;
 
-    // The samples of a RIFF WAVE file with integer PCM (8, 16, 24 or 32 bits) or 32-bit float
-    // samples, mono or stereo; nothing for any other file.
-    struct Wave {
-        QAudioFormat format;
-        QByteArray samples;
-    };
-    static std::optional<Wave> readWave(const QString& path);
-    static bool isPlayableWave(const QString& path) { return readWave(path).has_value(); }
+    // The module's file name, looked for in the program's directory.
+    static QString moduleFileName();
 
 private:
-    // Whether there is a sound output to play on (no sound server: none).
-    bool hasOutput();
-    void stop();
+    void load();
 
-    bool m_lookedForOutput = false;
-    // The cue sounding now, kept until the next one replaces it so its tail is never cut.
-    QAudioSink* m_sink = nullptr;
-    QBuffer* m_buffer = nullptr;
+    QString m_moduleDir;
+    bool m_triedToLoad = false;
+    std::unique_ptr<CuePlayer> m_player;
 };

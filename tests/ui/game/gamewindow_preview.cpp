@@ -39,7 +39,8 @@ int main(int argc, char* argv[])
     RunData run;
     run.table.fill({QStringLiteral("sauna"), QStringLiteral("hiihtäjä"), QStringLiteral("talo")});
     QtMessageBoxes messages;
-    QtCuePlayer cues;
+    // The sound module is built beside the program, not beside this preview.
+    QtCuePlayer cues(QStringLiteral(JORVASTE_SOUND_DIR));
     Middle random;
     QtScreen screen;
     NoAbout about;

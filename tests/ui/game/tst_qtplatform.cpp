@@ -1,3 +1,4 @@
+#include "AudioSinkCuePlayer.h"
 #include "QtCuePlayer.h"
 #include "QtMessageBoxes.h"
 #include "QtScreen.h"
@@ -5,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -74,6 +76,9 @@ private slots:
     void playableWave_data();
     void playableWave();
     void silentForMissingAndBrokenFiles();
+    void loaderFindsTheModuleAtTheFirstCue();
+    void loaderSilentWithoutAWorkingModule_data();
+    void loaderSilentWithoutAWorkingModule();
     void informIsAPlainBox();
     void askToSaveIsAYesNoWarning_data();
     void askToSaveIsAYesNoWarning();
@@ -105,7 +110,7 @@ void TestQtPlatform::playableWave()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    QCOMPARE(QtCuePlayer::isPlayableWave(file.fileName()), playable);
+    QCOMPARE(AudioSinkCuePlayer::isPlayableWave(file.fileName()), playable);
 }
 
 void TestQtPlatform::silentForMissingAndBrokenFiles()
@@ -122,17 +127,86 @@ void TestQtPlatform::silentForMissingAndBrokenFiles()
     quiet.write(wave(1, 16, 2000));
     quiet.close();
 
+    // The real player, linked in, and the same through the program's loader and the built
+    // module.
     g_messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collect);
     {
-        QtCuePlayer player;
-        player.play(dir.filePath("jrvasnd1.wav"));
-        player.play(broken.fileName());
-        player.play(quiet.fileName());
-        player.play(dir.filePath("jrvasnd1.wav"));
-        player.play(quiet.fileName());
+        AudioSinkCuePlayer direct;
+        QtCuePlayer loaded(QStringLiteral(JORVASTE_SOUND_DIR));
+        CuePlayer* const players[] = {&direct, &loaded};
+        for (CuePlayer* player : players) {
+            player->play(dir.filePath("jrvasnd1.wav"));
+            player->play(broken.fileName());
+            player->play(quiet.fileName());
+            player->play(dir.filePath("jrvasnd1.wav"));
+            player->play(quiet.fileName());
+        }
         // Decoding is asynchronous: give it the time a real cue would take.
         QTest::qWait(300);
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_messages, QStringList());
+}
+
+void TestQtPlatform::loaderFindsTheModuleAtTheFirstCue()
+{
+    QTemporaryDir dir;
+    QFile cue(dir.filePath("jrvasnd1.wav"));
+    QVERIFY(cue.open(QIODevice::WriteOnly));
+    cue.write(wave(1, 16, 200));
+    cue.close();
+    const QString missing = dir.filePath("jrvasnd2.wav");
+
+    QLibrary fake(QStringLiteral(JORVASTE_FAKE_SOUND_DIR "/") + QtCuePlayer::moduleFileName());
+    QStringList* log = nullptr;
+    {
+        QtCuePlayer player(QStringLiteral(JORVASTE_FAKE_SOUND_DIR));
+        // A cue without a file loads nothing; once loaded, the module gets every cue, a
+        // missing file too (it cuts off the cue still sounding).
+        player.play(missing);
+        QVERIFY(!fake.isLoaded());
+        player.play(cue.fileName());
+        QVERIFY(fake.isLoaded());
+        player.play(missing);
+        player.play(cue.fileName());
+        log = reinterpret_cast<QStringList* (*)()>(fake.resolve("jorvaste_fake_sound_log"))();
+        QVERIFY(log);
+        QCOMPARE(*log, (QStringList{"created", cue.fileName(), missing, cue.fileName()}));
+    }
+    QCOMPARE(log->last(), QStringLiteral("deleted"));
+}
+
+void TestQtPlatform::loaderSilentWithoutAWorkingModule_data()
+{
+    QTest::addColumn<QByteArray>("moduleBytes");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("no module") << QByteArray() << false;
+    QTest::newRow("not a library") << QByteArray("\177ELF but no more") << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+}
+
+void TestQtPlatform::loaderSilentWithoutAWorkingModule()
+{
+    QFETCH(QByteArray, moduleBytes);
+    QFETCH(bool, present);
+    QTemporaryDir dir;
+    if (present) {
+        QFile module(dir.filePath(QtCuePlayer::moduleFileName()));
+        QVERIFY(module.open(QIODevice::WriteOnly));
+        module.write(moduleBytes);
+    }
+    QFile cue(dir.filePath("jrvasnd1.wav"));
+    QVERIFY(cue.open(QIODevice::WriteOnly));
+    cue.write(wave(1, 16, 200));
+    cue.close();
+
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    {
+        QtCuePlayer player(dir.path());
+        player.play(cue.fileName());
+        player.play(cue.fileName());
     }
     qInstallMessageHandler(previous);
     QCOMPARE(g_messages, QStringList());
