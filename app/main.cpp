@@ -27,6 +27,8 @@ int main(int, char** argv)
     QApplication app(qtArgc, qtArgv);
     // The exit step alone ends the run, with its own status.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Lets docks and task bars match the windows with the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.jorvaste95"));
     // The program's icon also on the windows that set none (splash window, message boxes).
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
     // Qt's own texts inside the file dialog (column headers, tooltips) in Finnish too.
