@@ -16,6 +16,7 @@
 namespace {
 
 constexpr qsizetype ChunkSize = 64 * 1024;
+// Qt's own converter (through ICU), not a table of our own: one codec for every text file.
 constexpr char Codec[] = "windows-1252";
 
 bool isLineEnd(QChar c)

@@ -102,6 +102,8 @@ void EditorWindow::add()
             for (int i = 0; i < m_model->size() && found < 0; ++i) {
                 if (m_model->at(i) == word)
                     found = i;
+                // Events run after every item examined, not in time slices: the search is
+                // short enough for it even on a full list (about a microsecond an item).
                 letEventsRun();
             }
             setBusy(false);
