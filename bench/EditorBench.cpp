@@ -6,16 +6,7 @@
 #include "Floors.h"
 #include "RunData.h"
 #include "VocabularyModel.h"
-// GCC 12 wrongly takes the std::optional<QString> copied in FakeFileDialog::choose for
-// uninitialised when it inlines it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 #include "Fakes.h"
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,16 +4,7 @@
 
 #include "EditorHost.h"
 #include "EditorWindow.h"
-// GCC 12 wrongly takes the std::optional<QString> copied in FakeFileDialog::choose for
-// uninitialised when it inlines it here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 #include "Fakes.h"
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 #include "RunData.h"
 #include "VocabularyModel.h"
 #include "WordFile.h"
