@@ -2,6 +2,7 @@
 
 #include "EditorText.h"
 #include "FileDialog.h"
+#include "Paths.h"
 
 using EditorText::CaptionTail;
 
@@ -27,7 +28,7 @@ void EditorFileState::takeName(const FileDialog& dialog)
 
 bool EditorFileState::saveAsksForName(const FileDialog& dialog) const
 {
-    const QString head = EditorText::stripBlanks(CaptionHead()).toLower();
+    const QString head = stripBlanks(CaptionHead()).toLower();
     return (head == QLatin1String("omasana.sto") && EditorNamed == 0) || dialog.FileName.isEmpty();
 }
 
@@ -43,7 +44,7 @@ void EditorFileState::showOwnName()
 
 QString EditorFileState::rememberedName() const
 {
-    return EditorText::stripBlanks(CaptionHead());
+    return stripBlanks(CaptionHead());
 }
 
 void EditorFileState::showName(const QString& name)

@@ -5,6 +5,7 @@
 #include "EditorText.h"
 #include "FileDialog.h"
 #include "MessageBoxes.h"
+#include "Paths.h"
 #include "RunData.h"
 #include "Screen.h"
 #include "VocabularyModel.h"
@@ -90,7 +91,7 @@ void EditorWindow::add()
     QLineEdit* box = m_ui.txtSana;
     const QString text = box->text();
     if (!text.isEmpty()) {
-        const QString word = EditorText::stripBlanks(text.toLower());
+        const QString word = stripBlanks(text.toLower());
         const int n = static_cast<int>(word.size());
         const bool lettersOnly = std::all_of(word.begin(), word.end(), EditorText::isWordLetter);
 

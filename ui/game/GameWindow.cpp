@@ -21,18 +21,6 @@ namespace {
 
 const QString ProgramTitle = QStringLiteral("Jorvaste 95");
 
-// Leading and trailing blanks removed; other white space is part of a file name.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 } // namespace
 
 GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
@@ -179,7 +167,7 @@ void GameWindow::newVocabulary()
         LoadWordTable(path, m_run.table, this);
         setDefaultVocabularyItem(true, true);
         m_run.VocabularyPath = path;
-        setWindowTitle(trimBlanks(title.toLower()) + QStringLiteral(" - ") + ProgramTitle);
+        setWindowTitle(stripBlanks(title.toLower()) + QStringLiteral(" - ") + ProgramTitle);
     }
     clearGame();
     m_run.score.ResetScore();
