@@ -61,6 +61,8 @@ void ReadSettings(RunData& run, GameWindow& window, const Screen& screen)
     readSettingsFile(startUpSettingsPath(), values);
     run.VocabularyPath = values.Sanasto;
     run.ExeDir = values.ExeDir;
+    values.Top = usablePosition(values.Top);
+    values.Left = usablePosition(values.Left);
 
     // A monitor removed since the last run, or a hand-edited file, must not leave the window
     // where it cannot be grabbed.

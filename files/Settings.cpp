@@ -6,8 +6,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 QString twipsNumberText(float value, QChar decimalPoint)
@@ -26,6 +28,48 @@ QString twipsNumberText(float value, QChar decimalPoint)
     text.replace(QLatin1Char('.'), decimalPoint);
     return text;
 }
+
+namespace {
+
+// The power of ten of the first significant digit of a number in the form digits, point,
+// digits, exponent (already checked), counted so that 1 to 9.99 give 1 and 0.1 to 0.999 give
+// 0. Only its sign is used, for a number that overflows or underflows a double.
+long long decimalMagnitude(const char* first, const char* last)
+{
+    const char* p = first;
+    while (p < last && *p == '0')
+        ++p;
+    long long magnitude = 0;
+    while (p < last && *p >= '0' && *p <= '9') {
+        ++magnitude;
+        ++p;
+    }
+    if (p < last && *p == '.') {
+        ++p;
+        if (magnitude == 0) {
+            while (p < last && *p == '0') {
+                --magnitude;
+                ++p;
+            }
+        }
+        while (p < last && *p >= '0' && *p <= '9')
+            ++p;
+    }
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negative = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        // Saturates: any exponent past a million settles the sign just the same.
+        long long exponent = 0;
+        for (; p < last; ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), 1000000LL);
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude;
+}
+
+} // namespace
 
 float leadingNumber(const QString& text)
 {
@@ -72,13 +116,29 @@ float leadingNumber(const QString& text)
         }
     }
 
-    float value = 0.0f;
+    // Read as a double, whose range holds every float; what lies beyond a double is told
+    // apart by where its first significant digit stands.
+    double value = 0.0;
     const char* first = number.data() + start;
-    const auto result = std::from_chars(first, number.data() + i, value);
-    // Too large for a float: no usable position, treated like text without a number.
-    if (result.ec != std::errc())
+    const char* last = number.data() + i;
+    const auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::result_out_of_range)
+        value = decimalMagnitude(first, last) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    else if (result.ec != std::errc())
         return 0.0f;
-    return negative ? -value : value;
+    float single = 0.0f;
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        single = std::numeric_limits<float>::infinity();
+    else
+        single = static_cast<float>(std::fabs(value));
+    return negative ? -single : single;
+}
+
+float usablePosition(float twips)
+{
+    if (std::isnan(twips))
+        return 0.0f;
+    return std::clamp(twips, -PositionLimitTwips, PositionLimitTwips);
 }
 
 void applySettings(QIODevice& device, SettingsValues& values)

@@ -20,9 +20,18 @@ QString twipsNumberText(float value, QChar decimalPoint);
 
 // The leading-number rule: blanks and tabs anywhere are ignored, then sign, digits, a point
 // with digits and an exponent are read as far as they go; no number gives 0. Only ASCII digits
-// count, an exponent letter without digits after it is not part of the number, and a number
-// beyond the range of a float also gives 0.
+// count, and an exponent letter without digits after it is not part of the number. A number
+// too large for a float gives infinity of its sign, one too small gives 0; the conversion is
+// never left undefined.
 float leadingNumber(const QString& text);
+
+// Window edges are kept within ±PositionLimitTwips (about 300 m, far beyond every screen,
+// and exact as a float), so any twips value converts to a pixel without overflow.
+constexpr float PositionLimitTwips = 16777216.0f;
+
+// A window edge read from the settings, fit to use: clamped to ±PositionLimitTwips, with NaN
+// giving 0.
+float usablePosition(float twips);
 
 // Applies the fields of a settings file to values, in file order (ReadSettings' core).
 // Keys are "Top=", "Left=", "Sanasto=", "ExeDir=", compared case-sensitively.

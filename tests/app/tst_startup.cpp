@@ -317,6 +317,12 @@ void TestStartUp::settingsPosition_data()
     QTest::newRow("above the screen") << QByteArray("Top=-30000\r\nLeft=300\r\n") << -1.0 << -1.0;
     QTest::newRow("right of the screen") << QByteArray("Top=300\r\nLeft=40000\r\n") << -1.0 << -1.0;
     QTest::newRow("beyond any pixel") << QByteArray("Top=3e38\r\nLeft=-3e38\r\n") << -1.0 << -1.0;
+    QTest::newRow("beyond a float") << QByteArray("Top=1e39\r\nLeft=300\r\n") << -1.0 << -1.0;
+    QTest::newRow("beyond a float, negative")
+        << QByteArray("Top=-1e39\r\nLeft=300\r\n") << -1.0 << -1.0;
+    QTest::newRow("nan is no number") << QByteArray("Top=300\r\nLeft=nan\r\n") << 300.0 << 0.0;
+    QTest::newRow("twenty digits")
+        << QByteArray("Top=99999999999999999999\r\nLeft=300\r\n") << -1.0 << -1.0;
     QTest::newRow("no position") << QByteArray() << -1.0 << -1.0;
 }
 

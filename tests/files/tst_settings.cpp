@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(SettingsValues)
 
 namespace {
@@ -47,6 +49,8 @@ private slots:
     void numberTextReadsBackExactly();
     void leadingNumber_data();
     void leadingNumber();
+    void usablePosition_data();
+    void usablePosition();
     void readsFile_data();
     void readsFile();
     void writesTheFiveLines_data();
@@ -114,7 +118,17 @@ void TestSettings::leadingNumber_data()
     QTest::newRow("sign alone") << "-" << 0.0f;
     QTest::newRow("point alone") << "." << 0.0f;
     QTest::newRow("digits of another script") << "\u0661\u0662" << 0.0f;
-    QTest::newRow("beyond a float") << "1e999" << 0.0f;
+    QTest::newRow("beyond a float") << "1e39" << std::numeric_limits<float>::infinity();
+    QTest::newRow("beyond a float, negative") << "-1e39" << -std::numeric_limits<float>::infinity();
+    QTest::newRow("beyond a double") << "1e999" << std::numeric_limits<float>::infinity();
+    QTest::newRow("beyond a double, many digits")
+        << QString(400, u'9') + QStringLiteral("e-10") << std::numeric_limits<float>::infinity();
+    QTest::newRow("huge exponent") << "2e99999999999999999999" << std::numeric_limits<float>::infinity();
+    QTest::newRow("below a double") << "1e-999" << 0.0f;
+    QTest::newRow("below a double, zeros first") << "0.000001e-400" << 0.0f;
+    QTest::newRow("twenty digits") << "99999999999999999999" << 1e20f;
+    QTest::newRow("nan is text") << "nan" << 0.0f;
+    QTest::newRow("inf is text") << "inf" << 0.0f;
 }
 
 void TestSettings::leadingNumber()
@@ -122,6 +136,27 @@ void TestSettings::leadingNumber()
     QFETCH(QString, text);
     QFETCH(float, number);
     QCOMPARE(::leadingNumber(text), number);
+}
+
+void TestSettings::usablePosition_data()
+{
+    QTest::addColumn<float>("stored");
+    QTest::addColumn<float>("used");
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("on screen") << 2340.5f << 2340.5f;
+    QTest::newRow("negative") << -1500.0f << -1500.0f;
+    QTest::newRow("at the limit") << PositionLimitTwips << PositionLimitTwips;
+    QTest::newRow("past the limit") << 1e20f << PositionLimitTwips;
+    QTest::newRow("infinite") << inf << PositionLimitTwips;
+    QTest::newRow("minus infinite") << -inf << -PositionLimitTwips;
+    QTest::newRow("nan") << std::numeric_limits<float>::quiet_NaN() << 0.0f;
+}
+
+void TestSettings::usablePosition()
+{
+    QFETCH(float, stored);
+    QFETCH(float, used);
+    QCOMPARE(::usablePosition(stored), used);
 }
 
 void TestSettings::readsFile_data()

@@ -8,6 +8,8 @@ int Twips::px(double twips) const
     // A hand-edited position may be any float: far beyond every screen it stays beyond them,
     // without leaving the range of a pixel coordinate.
     constexpr double Limit = 1 << 24;
+    if (std::isnan(twips))
+        return 0;
     return static_cast<int>(std::lround(std::clamp(twips * m_dpi / 1440.0, -Limit, Limit)));
 }
 
