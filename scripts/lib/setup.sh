@@ -45,5 +45,5 @@ jorvaste_build() {
     local dir=$1 type=$2
     shift 2
     cmake -S "$JORVASTE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" || return 1
-    cmake --build "$dir" --parallel "$(nproc)" || return 1
+    cmake --build "$dir" --parallel "${JORVASTE_JOBS:-$(nproc)}" || return 1
 }

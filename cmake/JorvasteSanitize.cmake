@@ -1,0 +1,28 @@
+# JORVASTE_SANITIZE: builds every target of ours (libraries, the sound module, the program, the
+# tests and their helpers) with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
+# scripts/test --sanitize configures a build folder with it and runs the suite there.
+#
+# GCC's "undefined" group leaves out float-cast-overflow, so a float-to-integer conversion that
+# does not fit would pass unnoticed: it is named on its own. Every finding stops the process
+# (-fno-sanitize-recover=all), so a test cannot pass over one. The frame pointers keep the
+# stack traces whole in optimised code.
+option(JORVASTE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(JORVASTE_SANITIZE)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        message(FATAL_ERROR "JORVASTE_SANITIZE needs GCC or Clang, not ${CMAKE_CXX_COMPILER_ID}")
+    endif()
+    set(JORVASTE_SANITIZE_CHECKS address,undefined,float-cast-overflow)
+    add_compile_options(-fsanitize=${JORVASTE_SANITIZE_CHECKS} -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${JORVASTE_SANITIZE_CHECKS})
+    # The instrumentation changes what GCC inlines, and it then warns of array bounds on paths
+    # that cannot run (QByteArray's shared empty buffer behind a size check). The plain build
+    # keeps the warning for our code.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-Wno-array-bounds)
+    endif()
+    # Tests that cannot run meaningfully under the sanitizers ask for this and skip themselves.
+    add_compile_definitions(JORVASTE_SANITIZED=1)
+    message(STATUS "Sanitizers: -fsanitize=${JORVASTE_SANITIZE_CHECKS} -fno-sanitize-recover=all")
+endif()
