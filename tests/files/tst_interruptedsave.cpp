@@ -96,7 +96,8 @@ struct OpenFile {
 std::optional<OpenFile> fileOpenIn(pid_t pid, const QString& folder)
 {
     const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& fd :
+         QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         char link[4096];
         const ssize_t n =
             ::readlink(QFile::encodeName(fds + u'/' + fd).constData(), link, sizeof link - 1);
@@ -193,7 +194,8 @@ void TestInterruptedSave::killedDuringSave()
         QVERIFY(child.waitForFinished(60000) || child.state() == QProcess::NotRunning);
 
         const QByteArray now = bytesOf(target);
-        if (!writing || writing->position == 0 || child.exitStatus() == QProcess::NormalExit || now == newBytes) {
+        if (!writing || writing->position == 0 || child.exitStatus() == QProcess::NormalExit ||
+            now == newBytes) {
             QVERIFY2(!stall, "the stopped child finished its save");
             if (child.exitStatus() == QProcess::NormalExit)
                 QCOMPARE(child.exitCode(), 0);
@@ -203,8 +205,8 @@ void TestInterruptedSave::killedDuringSave()
         }
         // Killed during the save: the list the user had is there, unchanged.
         QCOMPARE(now, earlier);
-        qInfo("killed once %lld of %lld bytes were written", static_cast<long long>(writing->position),
-              static_cast<long long>(newBytes.size()));
+        qInfo("killed once %lld of %lld bytes were written",
+              static_cast<long long>(writing->position), static_cast<long long>(newBytes.size()));
         for (const QFileInfo& partial : leftOver(dir.path()))
             qInfo("the killed save left %s (%lld bytes)", qPrintable(partial.fileName()),
                   static_cast<long long>(partial.size()));

@@ -84,9 +84,9 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 // already had and where it is found afterwards, the folder that must gain no file.
 struct Scene {
     QString target;
-    QString earlier;      // empty when nothing was there
-    QString folder;       // looked at before the command
-    QString folderAfter;  // the same folder afterwards (moved away, for a vanished one)
+    QString earlier;     // empty when nothing was there
+    QString folder;      // looked at before the command
+    QString folderAfter; // the same folder afterwards (moved away, for a vanished one)
     int code = 0;
     std::function<void()> afterDialog;
     std::unique_ptr<FullDisk> disk;
@@ -103,8 +103,7 @@ struct Scene {
 };
 
 // Sets up fault under base; an empty answer, or why the fault cannot be made here.
-QString prepare(int fault, const QString& base, bool asUser, const QString& whyNotAsUser,
-                Scene& s)
+QString prepare(int fault, const QString& base, bool asUser, const QString& whyNotAsUser, Scene& s)
 {
     const auto in = [&base](const QString& name) { return QDir(base).filePath(name); };
     switch (fault) {
@@ -213,27 +212,28 @@ void TestEditorFailures::failedSave_data()
 {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("command");
-    const std::pair<int, const char*> faults[] = {
-        {ReadOnlyFolder, "read-only folder"}, {ReadOnlyFile, "read-only file"},
-        {FolderAsFile, "folder named as the file"}, {FolderVanished, "folder gone after the dialog"},
-        {DiskFull, "full disk"}};
-    const std::pair<const char*, const char*> commands[] = {
-        {"mnuTiedostoTallenna", "Save"},
-        {"mnuTiedostoNimella", "Save as"},
-        {"mnuTiedostoUusi", "New"},
-        {"mnuTiedostoAvaa", "Open"},
-        {"close", "closing"}};
+    const std::pair<int, const char*> faults[] = {{ReadOnlyFolder, "read-only folder"},
+                                                  {ReadOnlyFile, "read-only file"},
+                                                  {FolderAsFile, "folder named as the file"},
+                                                  {FolderVanished, "folder gone after the dialog"},
+                                                  {DiskFull, "full disk"}};
+    const std::pair<const char*, const char*> commands[] = {{"mnuTiedostoTallenna", "Save"},
+                                                            {"mnuTiedostoNimella", "Save as"},
+                                                            {"mnuTiedostoUusi", "New"},
+                                                            {"mnuTiedostoAvaa", "Open"},
+                                                            {"close", "closing"}};
     for (const auto& [fault, faultName] : faults)
         for (const auto& [command, commandName] : commands)
-            QTest::addRow("%s, %s", faultName, commandName) << fault << QString::fromLatin1(command);
+            QTest::addRow("%s, %s", faultName, commandName)
+                << fault << QString::fromLatin1(command);
 }
 
 void TestEditorFailures::failedSave()
 {
     QFETCH(int, fault);
     QFETCH(QString, command);
-    const bool silent =
-        command == QLatin1String("mnuTiedostoTallenna") || command == QLatin1String("mnuTiedostoNimella");
+    const bool silent = command == QLatin1String("mnuTiedostoTallenna") ||
+                        command == QLatin1String("mnuTiedostoNimella");
 
     HookedEditor f;
     Scene s;
@@ -265,8 +265,7 @@ void TestEditorFailures::failedSave()
     }
 
     QVERIFY(f.editor);
-    QCOMPARE(f.fake.messages.informed,
-             silent ? QStringList{} : QStringList{errorText(s.code)});
+    QCOMPARE(f.fake.messages.informed, silent ? QStringList{} : QStringList{errorText(s.code)});
     QCOMPARE(f.fake.messages.questions, silent ? 0 : 1);
     QCOMPARE(f.fake.dialogUses.size(), 1); // no Open dialog after the failed save either
     QVERIFY(f.fake.dialogUses.front().save);
