@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Failure.h"
+#include "ReadFile.h"
 #include "WordFile.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ namespace {
 
 // The power of ten of the first significant digit of a number in the form digits, point,
 // digits, exponent (already checked), counted so that 1 to 9.99 give 1 and 0.1 to 0.999 give
-// 0. Only its sign is used, for a number that overflows or underflows a double.
+// 0. Only its sign is used, for a number that overflows or underflows a float.
 long long decimalMagnitude(const char* first, const char* last)
 {
     const char* p = first;
@@ -116,21 +117,18 @@ float leadingNumber(const QString& text)
         }
     }
 
-    // Read as a double, whose range holds every float; what lies beyond a double is told
-    // apart by where its first significant digit stands.
-    double value = 0.0;
+    // Read straight into a float, rounded once to the nearest: by way of a double, a number
+    // near a tie between two floats could round twice to the wrong one, and one just above
+    // the largest float (its own shortest text, 3.4028235e38) would not round down to it.
+    // What lies beyond a float is told apart by where its first significant digit stands.
+    float single = 0.0f;
     const char* first = number.data() + start;
     const char* last = number.data() + i;
-    const auto result = std::from_chars(first, last, value);
+    const auto result = std::from_chars(first, last, single);
     if (result.ec == std::errc::result_out_of_range)
-        value = decimalMagnitude(first, last) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        single = decimalMagnitude(first, last) > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
     else if (result.ec != std::errc())
         return 0.0f;
-    float single = 0.0f;
-    if (std::fabs(value) > std::numeric_limits<float>::max())
-        single = std::numeric_limits<float>::infinity();
-    else
-        single = static_cast<float>(std::fabs(value));
     return negative ? -single : single;
 }
 
@@ -190,10 +188,8 @@ void writeSettingsFile(const QString& path, const SettingsValues& values, QChar 
 
 void readSettingsFile(const QString& path, SettingsValues& values)
 {
-    QFile file(path);
-    // QFile warns on the console for an empty name; it is simply a file that is not there.
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        throw failureFromFile(file, path, true);
+    QFile file;
+    openForReading(file, path);
     try {
         applySettings(file, values);
     } catch (const Failure& failure) {

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "EventSlices.h"
 #include "Failure.h"
+#include "ReadFile.h"
 #include "WordTable.h"
 
 #include <QCoreApplication>
@@ -36,10 +37,8 @@ void requireValid(const QStringConverter& converter)
 QStringList readFields(const QString& path, BusyWindow* busy,
                        const std::function<void()>& afterEach, qsizetype keep)
 {
-    QFile file(path);
-    // QFile warns on the console for an empty name; it is simply a file that is not there.
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw failureFromFile(file, path, true);
+    QFile file;
+    openForReading(file, path);
 
     if (busy)
         busy->beginBusy();

@@ -50,75 +50,51 @@ bool holdsOpen(const QProcess& program, const QString& path)
     return false;
 }
 
-// A vocabulary that the program reads through a named pipe, so that the test sees when the
-// load starts and decides when it ends: the load cannot finish before the pipe is closed.
-class PipedVocabulary {
-public:
-    explicit PipedVocabulary(const QString& path) : m_path(path)
-    {
-        m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+// Whether the process holds the file at path open, watched closely: a vocabulary's load is
+// seen from the moment it opens the file. A vocabulary must be a regular file, so the load
+// cannot be held open from outside; a large one keeps it open long enough to be seen.
+bool waitUntilHeldOpen(const QProcess& program, const QString& path, bool open)
+{
+    QDeadlineTimer deadline(Patience);
+    while (!deadline.hasExpired()) {
+        if (holdsOpen(program, path) == open)
+            return true;
+        if (program.state() != QProcess::Running)
+            return false;
+        ::usleep(200);
     }
-    ~PipedVocabulary() { close(); }
-    bool made() const { return m_made; }
+    return false;
+}
 
-    // Waits until the program has opened the pipe for reading: its load has begun.
-    bool waitForReader()
-    {
-        QDeadlineTimer deadline(Patience);
-        while (!deadline.hasExpired()) {
-            m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
-            if (m_fd >= 0)
-                return ::fcntl(m_fd, F_SETFL, 0) == 0; // blocking writes from here on
-            if (errno != ENXIO)
-                return false;
-            QTest::qWait(20);
-        }
-        return false;
-    }
-    // Writes words; blocks while the program has not taken what the pipe holds.
-    bool write(const QByteArray& bytes)
-    {
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n =
-                ::write(m_fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-            if (n < 0 && errno != EINTR)
-                return false;
-            if (n > 0)
-                done += n;
-        }
-        return true;
-    }
-    void close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
+void sendSignal(const QProcess& program, int number)
+{
+    ::kill(static_cast<pid_t>(program.processId()), number);
+}
 
-private:
-    QString m_path;
-    bool m_made = false;
-    int m_fd = -1;
-};
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// Far more fields than the table holds, all of them read: the load takes long enough that
+// the test sees the file open.
+QByteArray largeVocabulary()
+{
+    return QByteArray("sana\r\n").repeated(2000000);
+}
 
 } // namespace
 
 class TestProgramRun : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void terminationWritesSettings_data();
     void terminationWritesSettings();
     void missingVocabularyEndsWithFailure();
     void failedExitWriteEndsWithFailure();
 };
-
-void TestProgramRun::initTestCase()
-{
-    // A program that ends early makes a write to its pipe fail, not end this test.
-    std::signal(SIGPIPE, SIG_IGN);
-}
 
 void TestProgramRun::terminationWritesSettings_data()
 {
@@ -136,42 +112,47 @@ void TestProgramRun::terminationWritesSettings()
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("jorva95.ini"));
     const QString dic = dir.filePath(QStringLiteral("jorva95.dic"));
-    PipedVocabulary vocabulary(dic);
-    QVERIFY(vocabulary.made());
+    writeFile(dic, largeVocabulary());
 
+    // The load is caught open and the program stopped there; should the load have ended
+    // between the two, the run is tried again, so the signal surely meets the load.
     QProcess program;
-    start(program, dir.path());
-    QVERIFY(program.waitForStarted(Patience));
-    QVERIFY(vocabulary.waitForReader());
+    QByteArray created;
+    for (int attempt = 0;; ++attempt) {
+        QVERIFY2(attempt < 5, "the load was never caught open");
+        QFile::remove(ini);
+        start(program, dir.path());
+        QVERIFY(program.waitForStarted(Patience));
+        QVERIFY(waitUntilHeldOpen(program, dic, true));
+        sendSignal(program, SIGSTOP);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readFile(QStringLiteral("/proc/%1/stat").arg(program.processId())).contains(") T "),
+            Patience);
+        if (!duringLoad || holdsOpen(program, dic))
+            break;
+        program.kill();
+        program.waitForFinished(Patience);
+    }
     // The settings file is created before the vocabulary is read.
-    const QByteArray created = readFile(ini);
+    created = readFile(ini);
     QVERIFY2(created.startsWith("[Main]\r\nTop="), created.constData());
     QVERIFY(created.endsWith("\r\nSanasto=" + dir.path().toUtf8() +
                              "/jorva95.dic\r\nExeDir=" + dir.path().toUtf8() + "/\r\n"));
     // Mark the file so that only a write at exit can restore it.
-    {
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("merkki");
-    }
+    writeFile(ini, "merkki");
 
-    // More words than one read of the loader takes, so that it lets events run (and meets
-    // the signal) while the pipe is still open.
-    const QByteArray words = QByteArray("sana\r\n").repeated(20000);
     if (duringLoad) {
+        // Taken when the program goes on, in the middle of the load: start-up holds it until
+        // the first word is shown, then ends the run as a normal exit.
         terminate(program);
-        QVERIFY(vocabulary.write(words));
-        // The load goes on until the pipe closes: the signal neither ended nor killed it.
-        QCOMPARE(program.state(), QProcess::Running);
-        QCOMPARE(readFile(ini), QByteArray("merkki"));
-        vocabulary.close();
+        sendSignal(program, SIGCONT);
     } else {
-        QVERIFY(vocabulary.write(words));
-        vocabulary.close();
+        sendSignal(program, SIGCONT);
         // Once the file is closed start-up runs to the first word without letting events
         // run, so the signal meets the game in play.
-        QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(program, dic), Patience);
+        QVERIFY(waitUntilHeldOpen(program, dic, false));
         QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(readFile(ini), QByteArray("merkki"));
         terminate(program);
     }
     QVERIFY(program.waitForFinished(Patience));
@@ -216,21 +197,15 @@ void TestProgramRun::failedExitWriteEndsWithFailure()
 {
     QTemporaryDir dir;
     const QString dic = dir.filePath(QStringLiteral("jorva95.dic"));
-    PipedVocabulary vocabulary(dic);
-    QVERIFY(vocabulary.made());
-    {
-        QFile settings(dir.filePath(QStringLiteral("jorva95.ini")));
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("Sanasto=" + dir.path().toUtf8() +
-                       "/jorva95.dic\r\nExeDir=" + dir.path().toUtf8() + "/poissa/\r\n");
-    }
+    writeFile(dic, largeVocabulary());
+    writeFile(dir.filePath(QStringLiteral("jorva95.ini")),
+              "Sanasto=" + dir.path().toUtf8() + "/jorva95.dic\r\nExeDir=" + dir.path().toUtf8() +
+                  "/poissa/\r\n");
     QProcess program;
     start(program, dir.path());
     QVERIFY(program.waitForStarted(Patience));
-    QVERIFY(vocabulary.waitForReader());
-    QVERIFY(vocabulary.write("sana\r\n"));
-    vocabulary.close();
-    QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(program, dic), Patience);
+    QVERIFY(waitUntilHeldOpen(program, dic, true));
+    QVERIFY(waitUntilHeldOpen(program, dic, false));
 
     terminate(program);
     // The write fails and its message waits for an answer: the run does not end by itself.

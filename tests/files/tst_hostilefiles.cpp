@@ -1,0 +1,329 @@
+// Vocabularies and settings files that were hand-edited, cut off, binary, huge or not files
+// at all: each is read to a defined result or fails with a code, never hangs or crashes.
+
+#include "Failure.h"
+#include "Settings.h"
+#include "WordFile.h"
+#include "WordTable.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+template <typename F>
+int codeOf(F&& f)
+{
+    try {
+        f();
+    } catch (const Failure& failure) {
+        return failure.code();
+    }
+    return 0;
+}
+
+QByteArray randomBytes(qsizetype size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& b : bytes)
+        b = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+// While a test opens a FIFO (path; none when empty), this keeps trying to open its writing end after a grace time.
+// A reader that blocked in open() is freed that way, and the test fails instead of hanging.
+class FifoRescue {
+public:
+    explicit FifoRescue(const QByteArray& path)
+        : m_thread([this, path] {
+              if (path.isEmpty())
+                  return;
+              for (int i = 0; i < 500 && !m_done; ++i) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  if (i < 200)
+                      continue; // 2 s of grace
+                  const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      m_rescued = true;
+                      ::close(fd);
+                      return;
+                  }
+              }
+          })
+    {
+    }
+    ~FifoRescue()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    bool rescued() const { return m_rescued; }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_rescued{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+class TestHostileFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void loadsOddVocabularies_data();
+    void loadsOddVocabularies();
+    void randomBytesLoadWithoutHarm();
+    void longLineIsOneWord();
+    void manyFieldsFillTheTableOnly();
+    void notAFileFails_data();
+    void notAFileFails();
+    void settingsNumbers_data();
+    void settingsNumbers();
+    void hugeSettingsFile();
+    void settingsNotAFileFails_data();
+    void settingsNotAFileFails();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+};
+
+void TestHostileFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestHostileFiles::loadsOddVocabularies_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("0 bytes") << QByteArray() << QStringList{};
+    QTest::newRow("NUL bytes are characters")
+        << QByteArray("ki\0ssa\r\n\0\r\n", 11) << QStringList{QString("ki") + QChar(0) + "ssa",
+                                                             QString(QChar(0))};
+    QTest::newRow("a stray quote at the start")
+        << QByteArray("\"kissa\r\nkoira\r\n") << QStringList{"kissa", "koira"};
+    QTest::newRow("a lone quote") << QByteArray("\"") << QStringList{""};
+    QTest::newRow("only line ends") << QByteArray("\r\n\n\r") << QStringList{"", "", ""};
+    QTest::newRow("only commas") << QByteArray(",,,") << QStringList{"", "", ""};
+    QTest::newRow("only blanks") << QByteArray("   \t ") << QStringList{""};
+}
+
+void TestHostileFiles::loadsOddVocabularies()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, words);
+    const QString file = path(QStringLiteral("odd.sto"));
+    writeBytes(file, bytes);
+
+    QCOMPARE(readWordListFile(file, nullptr, {}), words);
+    WordTable table;
+    table.fill({"vanha1", "vanha2", "vanha3", "vanha4"});
+    LoadWordTable(file, table);
+    QCOMPARE(table.WordCount, words.size());
+    QCOMPARE(table.WordIndex, 0);
+    for (int i = 0; i < words.size(); ++i)
+        QCOMPARE(table.entry(i), words.at(i));
+    for (int i = static_cast<int>(words.size()); i < 4; ++i)
+        QCOMPARE(table.entry(i), QStringLiteral("vanha%1").arg(i + 1));
+}
+
+void TestHostileFiles::randomBytesLoadWithoutHarm()
+{
+    // Binary files, every byte value among them: each byte is one character, so the words
+    // together never hold more characters than the file has bytes.
+    QByteArray every(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        every[b] = static_cast<char>(b);
+    const QList<QByteArray> files{every, randomBytes(100000, 1), randomBytes(3, 2),
+                                  randomBytes(65537, 3)};
+    for (const QByteArray& bytes : files) {
+        const QString file = path(QStringLiteral("binary.sto"));
+        writeBytes(file, bytes);
+        const QStringList words = readWordListFile(file, nullptr, {});
+        qsizetype characters = 0;
+        for (const QString& word : words)
+            characters += word.size();
+        QVERIFY(characters <= bytes.size());
+        WordTable table;
+        LoadWordTable(file, table);
+        QCOMPARE(table.WordCount, std::min<qsizetype>(words.size(), WordTable::Capacity));
+        QCOMPARE(table.WordIndex, 0);
+    }
+}
+
+void TestHostileFiles::longLineIsOneWord()
+{
+    const QByteArray line(10 * 1024 * 1024, 'a');
+    const QString file = path(QStringLiteral("long.sto"));
+    writeBytes(file, line);
+    QElapsedTimer timer;
+    timer.start();
+    WordTable table;
+    LoadWordTable(file, table);
+    QCOMPARE(table.WordCount, 1);
+    QCOMPARE(table.entry(0).size(), line.size());
+    QVERIFY(table.entry(0) == QLatin1String(line));
+    // Read in chunks and joined without quadratic copying: well under a second here.
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestHostileFiles::manyFieldsFillTheTableOnly()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += 'w' + QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : ",");
+    const QString file = path(QStringLiteral("many.sto"));
+    writeBytes(file, bytes);
+
+    WordTable table;
+    LoadWordTable(file, table);
+    QCOMPARE(table.WordCount, WordTable::Capacity);
+    QCOMPARE(table.entry(0), QStringLiteral("w0"));
+    QCOMPARE(table.entry(WordTable::Capacity - 1), QStringLiteral("w32766"));
+    // The editor takes every field.
+    const QStringList words = readWordListFile(file, nullptr, {});
+    QCOMPARE(words.size(), 100000);
+    QCOMPARE(words.last(), QStringLiteral("w99999"));
+}
+
+void TestHostileFiles::notAFileFails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO without a writer") << "fifo";
+    QTest::newRow("/dev/zero") << "/dev/zero";
+    QTest::newRow("/dev/null") << "/dev/null";
+}
+
+void TestHostileFiles::notAFileFails()
+{
+    QFETCH(QString, kind);
+    QString file = kind;
+    if (kind == QLatin1String("folder")) {
+        file = path(QStringLiteral("kansio.sto"));
+        QVERIFY(QDir().mkdir(file));
+    } else if (kind == QLatin1String("fifo")) {
+        file = path(QStringLiteral("putki.sto"));
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    const FifoRescue rescue(kind == QLatin1String("fifo") ? QFile::encodeName(file) : QByteArray());
+
+    WordTable table;
+    table.fill({"vanha"});
+    QCOMPARE(codeOf([&] { LoadWordTable(file, table); }), FailureCode::PathFileAccess);
+    QCOMPARE(table.WordCount, 1);
+    QCOMPARE(table.entry(0), QStringLiteral("vanha"));
+    QCOMPARE(codeOf([&] { readWordListFile(file, nullptr, {}); }), FailureCode::PathFileAccess);
+    QVERIFY2(!rescue.rescued(), "the open waited for a writer");
+
+    // A link counts as what it names.
+    const QString link = path(QStringLiteral("linkki.sto"));
+    QVERIFY(QFile::link(file, link));
+    QCOMPARE(codeOf([&] { readWordListFile(link, nullptr, {}); }), FailureCode::PathFileAccess);
+}
+
+void TestHostileFiles::settingsNumbers_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<float>("top");  // as read
+    QTest::addColumn<float>("used"); // after the clamp
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("Top=1e39") << QByteArray("Top=1e39") << inf << PositionLimitTwips;
+    QTest::newRow("Top=-1e39") << QByteArray("Top=-1e39") << -inf << -PositionLimitTwips;
+    QTest::newRow("Top=nan") << QByteArray("Top=nan") << 0.0f << 0.0f;
+    QTest::newRow("Top=99999999999999999999")
+        << QByteArray("Top=99999999999999999999") << 1e20f << PositionLimitTwips;
+    QTest::newRow("Top=1e-50") << QByteArray("Top=1e-50") << 0.0f << 0.0f;
+    QTest::newRow("Top=0x10") << QByteArray("Top=0x10") << 0.0f << 0.0f;
+    QTest::newRow("NUL in the number") << QByteArray("Top=12\0" "34", 9) << 12.0f << 12.0f;
+}
+
+void TestHostileFiles::settingsNumbers()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(float, top);
+    QFETCH(float, used);
+    const QString file = path(QStringLiteral("jorva95.ini"));
+    writeBytes(file, "[Main]\r\n" + line + "\r\nLeft=nan\r\n");
+    SettingsValues values;
+    values.Top = 123;
+    values.Left = 456;
+    readSettingsFile(file, values);
+    QCOMPARE(values.Top, top);
+    QCOMPARE(values.Left, 0.0f);
+    QCOMPARE(usablePosition(values.Top), used);
+}
+
+void TestHostileFiles::hugeSettingsFile()
+{
+    // 5 MB of lines that are no settings, one of 1 MB among them, with the keys at the end.
+    QByteArray bytes = "[Main]\r\n";
+    bytes += "Sanasto=" + QByteArray(1024 * 1024, 'x') + "\r\n";
+    while (bytes.size() < 5 * 1024 * 1024)
+        bytes += "Muu=ei mitään tällaista\r\n";
+    bytes += "Top=15\r\nLeft=30\r\nSanasto=/tmp/oma.sto\r\nExeDir=/tmp/\r\n";
+    const QString file = path(QStringLiteral("jorva95.ini"));
+    writeBytes(file, bytes);
+
+    QElapsedTimer timer;
+    timer.start();
+    SettingsValues values;
+    readSettingsFile(file, values);
+    QCOMPARE(values.Top, 15.0f);
+    QCOMPARE(values.Left, 30.0f);
+    QCOMPARE(values.Sanasto, QStringLiteral("/tmp/oma.sto"));
+    QCOMPARE(values.ExeDir, QStringLiteral("/tmp/"));
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestHostileFiles::settingsNotAFileFails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO without a writer") << "fifo";
+}
+
+void TestHostileFiles::settingsNotAFileFails()
+{
+    QFETCH(QString, kind);
+    const QString file = path(QStringLiteral("jorva95.ini"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(file));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    const FifoRescue rescue(kind == QLatin1String("fifo") ? QFile::encodeName(file) : QByteArray());
+    SettingsValues values;
+    values.Sanasto = QStringLiteral("ennallaan");
+    QCOMPARE(codeOf([&] { readSettingsFile(file, values); }), FailureCode::PathFileAccess);
+    QCOMPARE(values.Sanasto, QStringLiteral("ennallaan"));
+    QVERIFY2(!rescue.rescued(), "the open waited for a writer");
+}
+
+QTEST_GUILESS_MAIN(TestHostileFiles)
+#include "tst_hostilefiles.moc"
