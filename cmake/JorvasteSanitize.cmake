@@ -22,7 +22,5 @@ if(JORVASTE_SANITIZE)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         add_compile_options(-Wno-array-bounds)
     endif()
-    # Tests that cannot run meaningfully under the sanitizers ask for this and skip themselves.
-    add_compile_definitions(JORVASTE_SANITIZED=1)
     message(STATUS "Sanitizers: -fsanitize=${JORVASTE_SANITIZE_CHECKS} -fno-sanitize-recover=all")
 endif()

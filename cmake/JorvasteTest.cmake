@@ -8,6 +8,10 @@ function(jorvaste_add_test name)
     target_compile_definitions(${name} PRIVATE
         JORVASTE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         JORVASTE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    if(JORVASTE_SANITIZE)
+        # A test that cannot run meaningfully under the sanitizers skips itself, saying why.
+        target_compile_definitions(${name} PRIVATE JORVASTE_SANITIZED=1)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"

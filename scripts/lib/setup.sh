@@ -11,6 +11,8 @@ JORVASTE_PACKAGES=(
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
     xvfb xauth
+    # The runtimes of scripts/test --sanitize (g++ pulls them in too).
+    libasan8 libubsan1
 )
 
 jorvaste_missing_packages() {
