@@ -244,6 +244,10 @@ void TestStartUp::startUpFailure_data()
         << true;
     QTest::newRow("vocabulary path ending in a slash")
         << "" << QByteArray("Sanasto=%DIR%\r\n") << "Sanastoa %DIR% ei" << false;
+    // Read without end, were it read: a device is no vocabulary.
+    QTest::newRow("vocabulary is a device")
+        << "" << QByteArray("Sanasto=/dev/zero\r\n")
+        << "Sanastoa /dev/zero ei voitu lukea (virhekoodi 75)." << false;
     QTest::newRow("settings file cannot be read")
         << "" << QByteArray("<dir>") << "Asetustiedostoa %DIR%jorva95.ini ei voitu lukea ("
         << false;
