@@ -1,7 +1,23 @@
 #include "Failure.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+// Whether the path cannot be looked up because a folder on the way may not be entered.
+// QFileInfo then reports the path as missing, though it may well be there.
+bool lookupRefused(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == EACCES;
+}
+
+} // namespace
 
 Failure::Failure(int code, const QString& path)
     : m_code(code), m_path(path),
@@ -28,10 +44,12 @@ Failure failureFromFile(const QFileDevice& file, const QString& path, bool readi
     if (error == QFileDevice::ReadError)
         return Failure(FailureCode::DeviceIO, path);
 
+    if (!path.isEmpty() && lookupRefused(path))
+        return Failure(FailureCode::PermissionDenied, path);
     const QFileInfo info(path);
     if (reading) {
-        // For reading, any missing link of the path is a missing file: what the user has to
-        // mend is the file named.
+        // For reading, any other missing link of the path is a missing file: what the user
+        // has to mend is the file named.
         if (path.isEmpty() || !info.exists())
             return Failure(FailureCode::FileNotFound, path);
         if (info.isDir())

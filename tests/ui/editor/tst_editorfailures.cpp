@@ -18,7 +18,7 @@
 
 namespace {
 
-enum Fault { ReadOnlyFolder, ReadOnlyFile, FolderAsFile, FolderVanished, DiskFull };
+enum Fault { ReadOnlyFolder, ClosedFolder, ReadOnlyFile, FolderAsFile, FolderVanished, DiskFull };
 
 const QByteArray EarlierBytes("vanha\r\nlista\r\n");
 const QString Caption = QStringLiteral("hyva.sto - Sanastoeditori");
@@ -122,6 +122,22 @@ QString prepare(int fault, const QString& base, bool asUser, const QString& whyN
         };
         s.code = FailureCode::PermissionDenied;
         break;
+    case ClosedFolder:
+        // Its names may be listed, but nothing in it reached: not even whether the file is
+        // there can be told.
+        if (!asUser)
+            return QStringLiteral("permission bits do not bind this process: ") + whyNotAsUser;
+        s.folder = in(QStringLiteral("suljettu"));
+        QDir().mkpath(s.folder);
+        s.target = s.earlier = s.folder + QStringLiteral("/Vanha.sto");
+        writeBytes(s.target, EarlierBytes);
+        QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        s.restore = [folder = s.folder] {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        };
+        s.code = FailureCode::PermissionDenied;
+        break;
     case ReadOnlyFile:
         if (!asUser)
             return QStringLiteral("permission bits do not bind this process: ") + whyNotAsUser;
@@ -187,6 +203,7 @@ private slots:
 
     void failedSave_data();
     void failedSave();
+    void unreadableFileInOpen_data();
     void unreadableFileInOpen();
 
 private:
@@ -213,6 +230,7 @@ void TestEditorFailures::failedSave_data()
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("command");
     const std::pair<int, const char*> faults[] = {{ReadOnlyFolder, "read-only folder"},
+                                                  {ClosedFolder, "folder that may not be entered"},
                                                   {ReadOnlyFile, "read-only file"},
                                                   {FolderAsFile, "folder named as the file"},
                                                   {FolderVanished, "folder gone after the dialog"},
@@ -272,6 +290,9 @@ void TestEditorFailures::failedSave()
     QVERIFY(!QFile::exists(f.path("ei-kysytty.sto")));
 
     // The file the user had, and the one saved before, are whole; nothing was left beside them.
+    // (A folder closed for the test is opened again to look.)
+    if (const auto restore = std::exchange(s.restore, nullptr))
+        restore();
     QCOMPARE(EditorFixture::read(good), QByteArray("kissa\r\nkoira\r\n"));
     if (!s.earlier.isEmpty())
         QCOMPARE(EditorFixture::read(s.earlier), EarlierBytes);
@@ -305,18 +326,35 @@ void TestEditorFailures::failedSave()
     QCOMPARE(f.fake.messages.questions, silent ? 0 : 1);
 }
 
+void TestEditorFailures::unreadableFileInOpen_data()
+{
+    QTest::addColumn<bool>("closeFolder"); // else the file itself may not be read
+    QTest::newRow("file that may not be read") << false;
+    QTest::newRow("file in a folder that may not be entered") << true;
+}
+
 void TestEditorFailures::unreadableFileInOpen()
 {
+    QFETCH(bool, closeFolder);
     if (!m_asUser)
         QSKIP(qPrintable(QStringLiteral("permission bits do not bind this process: ") +
                          m_whyNotAsUser));
     HookedEditor f;
-    const QString locked = f.writeFile(QStringLiteral("Salainen.sto"), EarlierBytes);
-    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    const QString folder = f.path("suljettu");
+    QVERIFY(QDir().mkpath(folder));
+    const QString locked = folder + QStringLiteral("/Salainen.sto");
+    QVERIFY(writeBytes(locked, EarlierBytes));
+    const QString closed = closeFolder ? folder : locked;
+    const QFileDevice::Permissions open = QFile::permissions(closed);
+    QFile::setPermissions(closed, QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    if (!closeFolder)
+        QFile::setPermissions(closed, QFileDevice::WriteOwner);
+    const auto reopen = qScopeGuard([&] { QFile::setPermissions(closed, open); });
     f.addAll({"kissa", "koira"});
     f.run.EditorDirty = 0;
     f.open(locked);
 
+    // The file is there: no "Tiedostoa ... ei löydy.".
     QCOMPARE(f.fake.messages.informed, QStringList{errorText(FailureCode::PermissionDenied)});
     QCOMPARE(f.items(), (QStringList{"kissa", "koira"}));
     QCOMPARE(f.editor->windowTitle(), EditorFileState::UnnamedCaption);
@@ -324,7 +362,7 @@ void TestEditorFailures::unreadableFileInOpen()
     QVERIFY(f.editor->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!f.list()->isHidden());
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(closed, open);
     QCOMPARE(EditorFixture::read(locked), EarlierBytes);
 }
 
