@@ -1,7 +1,8 @@
 // The editor's saves and opens when the disk says no: a read-only folder or file, a folder
-// standing where the file should be, a folder that went away after the dialog, a full disk.
-// Whatever fails, the user keeps the words on screen, the file they had, and a window that
-// still works. As root the permission bits are made to bind (FileAccessAsUser.h).
+// that may not be entered, a folder standing where the file should be, a folder that went
+// away after the dialog or during the write, a full disk. Whatever fails, the user keeps the
+// words on screen, the file they had, and a window that still works. As root the permission
+// bits are made to bind (FileAccessAsUser.h).
 
 #include "EditorFixture.h"
 #include "Failure.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -18,7 +20,15 @@
 
 namespace {
 
-enum Fault { ReadOnlyFolder, ClosedFolder, ReadOnlyFile, FolderAsFile, FolderVanished, DiskFull };
+enum Fault {
+    ReadOnlyFolder,
+    ClosedFolder,
+    ReadOnlyFile,
+    FolderAsFile,
+    FolderVanished,
+    FolderVanishedWhileWriting,
+    DiskFull
+};
 
 const QByteArray EarlierBytes("vanha\r\nlista\r\n");
 const QString Caption = QStringLiteral("hyva.sto - Sanastoeditori");
@@ -89,6 +99,7 @@ struct Scene {
     QString folderAfter; // the same folder afterwards (moved away, for a vanished one)
     int code = 0;
     std::function<void()> afterDialog;
+    bool movedWhileBusy = false;
     std::unique_ptr<FullDisk> disk;
     std::function<void()> restore; // so that the temporary folder can be removed
 
@@ -102,8 +113,10 @@ struct Scene {
     }
 };
 
-// Sets up fault under base; an empty answer, or why the fault cannot be made here.
-QString prepare(int fault, const QString& base, bool asUser, const QString& whyNotAsUser, Scene& s)
+// Sets up fault under base; an empty answer, or why the fault cannot be made here. Timers
+// the fault sets go with context.
+QString prepare(int fault, const QString& base, QObject* context, bool asUser,
+                const QString& whyNotAsUser, Scene& s)
 {
     const auto in = [&base](const QString& name) { return QDir(base).filePath(name); };
     switch (fault) {
@@ -169,6 +182,22 @@ QString prepare(int fault, const QString& base, bool asUser, const QString& whyN
         s.code = FailureCode::PathNotFound;
         break;
     }
+    case FolderVanishedWhileWriting:
+        // Moved away while the list is being written: events run during the save.
+        s.folder = in(QStringLiteral("katoava"));
+        s.folderAfter = in(QStringLiteral("siirretty"));
+        QDir().mkpath(s.folder);
+        s.target = s.folder + QStringLiteral("/Vanha.sto");
+        writeBytes(s.target, EarlierBytes);
+        s.earlier = s.folderAfter + QStringLiteral("/Vanha.sto");
+        s.afterDialog = [&s, context] {
+            QTimer::singleShot(0, context, [&s] {
+                s.movedWhileBusy = QApplication::overrideCursor() != nullptr;
+                QDir().rename(s.folder, s.folderAfter);
+            });
+        };
+        s.code = FailureCode::PathNotFound;
+        break;
     case DiskFull:
         s.folder = in(QStringLiteral("täysi"));
         s.disk = std::make_unique<FullDisk>(s.folder);
@@ -229,12 +258,14 @@ void TestEditorFailures::failedSave_data()
 {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("command");
-    const std::pair<int, const char*> faults[] = {{ReadOnlyFolder, "read-only folder"},
-                                                  {ClosedFolder, "folder that may not be entered"},
-                                                  {ReadOnlyFile, "read-only file"},
-                                                  {FolderAsFile, "folder named as the file"},
-                                                  {FolderVanished, "folder gone after the dialog"},
-                                                  {DiskFull, "full disk"}};
+    const std::pair<int, const char*> faults[] = {
+        {ReadOnlyFolder, "read-only folder"},
+        {ClosedFolder, "folder that may not be entered"},
+        {ReadOnlyFile, "read-only file"},
+        {FolderAsFile, "folder named as the file"},
+        {FolderVanished, "folder gone after the dialog"},
+        {FolderVanishedWhileWriting, "folder gone while writing"},
+        {DiskFull, "full disk"}};
     const std::pair<const char*, const char*> commands[] = {{"mnuTiedostoTallenna", "Save"},
                                                             {"mnuTiedostoNimella", "Save as"},
                                                             {"mnuTiedostoUusi", "New"},
@@ -255,7 +286,7 @@ void TestEditorFailures::failedSave()
 
     HookedEditor f;
     Scene s;
-    const QString whyNot = prepare(fault, f.dir.path(), m_asUser, m_whyNotAsUser, s);
+    const QString whyNot = prepare(fault, f.dir.path(), f.editor, m_asUser, m_whyNotAsUser, s);
     if (!whyNot.isEmpty())
         QSKIP(qPrintable(whyNot));
 
@@ -297,8 +328,10 @@ void TestEditorFailures::failedSave()
     if (!s.earlier.isEmpty())
         QCOMPARE(EditorFixture::read(s.earlier), EarlierBytes);
     QCOMPARE(entries(s.folderAfter), folderBefore);
-    if (fault == FolderVanished)
+    if (fault == FolderVanished || fault == FolderVanishedWhileWriting)
         QVERIFY(!QFileInfo::exists(s.folder)); // not made again by the save
+    if (fault == FolderVanishedWhileWriting)
+        QVERIFY(s.movedWhileBusy);
 
     // The window is as it was, and usable.
     QVERIFY(f.editor->isEnabled());
