@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 
 Q_DECLARE_METATYPE(SettingsValues)
@@ -49,6 +50,8 @@ private slots:
     void numberTextReadsBackExactly();
     void leadingNumber_data();
     void leadingNumber();
+    void leadingNumberIsTheNearestFloat_data();
+    void leadingNumberIsTheNearestFloat();
     void usablePosition_data();
     void usablePosition();
     void readsFile_data();
@@ -136,6 +139,32 @@ void TestSettings::leadingNumber()
     QFETCH(QString, text);
     QFETCH(float, number);
     QCOMPARE(::leadingNumber(text), number);
+}
+
+// Exact comparisons (QCOMPARE of floats forgives an ulp): a number is rounded once, straight
+// to the nearest float, not to a double first.
+void TestSettings::leadingNumberIsTheNearestFloat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("number");
+    QTest::newRow("largest float, its shortest text")
+        << "3.4028235e38" << std::numeric_limits<float>::max();
+    QTest::newRow("just past a tie") << "1.00000005960464477539062500001"
+                                     << std::nextafter(1.0f, 2.0f);
+    QTest::newRow("just below a tie") << "1.00000005960464477539062499999" << 1.0f;
+    QTest::newRow("just past a tie, whole") << "16777217.000000000000000000001" << 16777218.0f;
+    QTest::newRow("smallest subnormal") << "1.4e-45" << std::numeric_limits<float>::denorm_min();
+}
+
+void TestSettings::leadingNumberIsTheNearestFloat()
+{
+    QFETCH(QString, text);
+    QFETCH(float, number);
+    const float read = ::leadingNumber(text);
+    QVERIFY2(read == number, qPrintable(QStringLiteral("%1 read as %2, nearest float %3")
+                                            .arg(text)
+                                            .arg(double(read), 0, 'g', 9)
+                                            .arg(double(number), 0, 'g', 9)));
 }
 
 void TestSettings::usablePosition_data()

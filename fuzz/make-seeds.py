@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+The seeds are made here, by hand: typical files as the program writes them, and the edge cases
+of the field rule, the leading-number rule and the writing rule. Inputs a fuzz run found and
+that were fixed are kept beside them as regression-* files, which this script leaves alone.
+Run it again after changing a seed; it rewrites only the files it names.
+"""
+
+import pathlib
+import struct
+
+CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
+
+
+def cp1252(text):
+    return text.encode("cp1252")
+
+
+# Word-list files: read by the field reader, by LoadWordTable and by the editor.
+WORD_FILES = {
+    "empty": b"",
+    "typical": cp1252("kissa\r\nkoira\r\nhevonen\r\näiti\r\nöljy\r\n"),
+    "no-final-line-end": b"kissa\r\nkoira",
+    "extra-empty-line": b"kissa\r\nkoira\r\n\r\n",
+    "commas": b"yksi,kaksi,kolme\r\nnelja\r\n",
+    "quoted-comma": b'"a,b"\r\nc\r\n',
+    "quoted-then-text": b'"ab"cd,ef\r\n"gh"  \r\n',
+    "quote-inside": b'ab"cd\r\nef""\r\n',
+    "stray-quote-first": b'"kissa\r\nkoira\r\n',
+    "unclosed-quote-at-end": b'"kissa',
+    "quote-alone": b'"',
+    "blanks-and-tabs-before": b"   kissa\r\n\t\tkoira\r\n \t \"hevonen\"\r\n",
+    "blanks-after": b"kissa   ,koira\t\r\n",
+    "blanks-only": b"   \t ",
+    "commas-only": b",,,",
+    "cr-alone": b"kissa\rkoira\rhevonen\r",
+    "lf-alone": b"kissa\nkoira\nhevonen\n",
+    "mixed-line-ends": b"a\r\rb\n\nc\r\n\r\nd\n\r",
+    "crlf-alone": b"\r\n",
+    "cr": b"\r",
+    "lf": b"\n",
+    "nul-and-ctrl-z": b"ki\x00ssa\r\n\x1a\r\nkoira\x1a\r\n",
+    "undefined-bytes": b"\x81\x8d\x8f\x90\x9d\r\n",
+    "every-byte": bytes(range(256)),
+    "every-byte-per-line": b"".join(bytes([b]) + b"\r\n" for b in range(256)),
+    "long-line": b"a" * 3000 + b"\r\n",
+}
+
+LOAD_ONLY = {
+    # The table's capacity exactly, and one field past it.
+    "capacity": b"\n" * 32767,
+    "capacity-plus-one": b"\n" * 32768,
+}
+
+
+def settings(*lines, end="\r\n"):
+    return cp1252(end.join(lines) + end)
+
+
+SETTINGS = {
+    "empty": b"",
+    "typical": settings("[Main]", "Top=2340", "Left=3120.5", "Sanasto=/home/pelaaja/jorva95.dic",
+                        "ExeDir=/home/pelaaja/"),
+    "first-run-halves": settings("[Main]", "Top=-0.5", "Left=4567.5", "Sanasto=jorva95.dic",
+                                 "ExeDir="),
+    "top-1e39": settings("Top=1e39", "Left=-1e39"),
+    "left-nan": settings("Left=nan", "Top=inf", "Sanasto=-infinity"),
+    "top-20-digits": settings("Top=99999999999999999999", "Left=-99999999999999999999"),
+    "huge-exponent": settings("Top=1e400000000000000000000", "Left=-7E+99999"),
+    "tiny": settings("Top=1e-50", "Left=-1e-400000000000000000"),
+    "subnormal": settings("Top=1.4e-45", "Left=7.00649232162408535e-46"),
+    "float-edges": settings("Top=3.4028235e38", "Left=3.40282357e38"),
+    "beyond-the-clamp": settings("Top=16777217", "Left=-16777216.5"),
+    "negative-zero": settings("Top=-0", "Left=-0.0e5"),
+    "blanks-in-number": settings("Top= 1 2\t3 . 5", "Left=\t-\t7 e 2"),
+    "not-a-number": settings("Top=abc", "Left=", "Top=.", "Left=-"),
+    "exponent-without-digits": settings("Top=1e", "Left=2E+", "Top=3e-x"),
+    "point-forms": settings("Top=.5", "Left=5.", "Top=-.5e3"),
+    "hex-and-signs": settings("Top=0x10", "Left=++5", "Top=+-1", "Left=+7"),
+    "trailing-text": settings("Top=12abc", "Left=34.5.6"),
+    "comma-decimal": settings("Top=1234,5", "Left=-0,25"),
+    "many-digits": settings("Top=0." + "0" * 60 + "1e+62", "Left=" + "1" * 80),
+    "near-a-tie": settings("Top=1.00000005960464477539062500001",
+                           "Left=16777217.000000000000000000001"),
+    "non-ascii-digits": b"Top=\xb2\xb3\r\nLeft=1\xb95\r\n",
+    "keys-case-and-blank": settings("top=1", "TOP=2", "Top =3", "  Left=4", "Sanasto =x"),
+    "equals-in-path": settings("Sanasto=/a=b/c.sto", "ExeDir==/"),
+    "comma-in-path": settings("Sanasto=/a,b/c.sto", "ExeDir=/d,Top=5/"),
+    "quoted-fields": b'"Top=5,6"\r\n"Sanasto=x,y"z\r\n"ExeDir=/q\r\n',
+    "twice": settings("Top=1", "Top=2", "Sanasto=eka", "Sanasto=toka"),
+    "no-exedir": settings("[Main]", "Top=1", "Left=2", "Sanasto=s.sto"),
+    "cr-only": settings("[Main]", "Top=10", "Left=20", end="\r"),
+    "lf-only": settings("[Main]", "Top=10", "Left=20", end="\n"),
+    "main-anywhere": settings("Top=1", "[Main]", "Left=2", "[Muu]"),
+    "every-byte": b"Top=" + bytes(range(256)),
+    # The first bytes are read as floats too: infinities, NaNs, subnormals, the float limits.
+    "float-patterns": struct.pack("<8I", 0x7F800000, 0xFF800000, 0x7FC00001, 0x00000001,
+                                  0x7F7FFFFF, 0x80000000, 0x4B800001, 0xCB7FFFFF),
+    "float-patterns-fractions": struct.pack("<8f", 0.1, -2340.5, 1e-40, 123.456, 8388607.5,
+                                            -1e-45, 3.0e38, 0.3333333),
+}
+
+
+def words(mode, *items):
+    out = bytes([mode])
+    for item in items:
+        if mode & 1:
+            units = item.encode("utf-16-le", "surrogatepass")
+            out += bytes([len(units) // 2]) + units
+        else:
+            data = cp1252(item) if isinstance(item, str) else item
+            out += bytes([len(data)]) + data
+    return out
+
+
+ROUNDTRIP = {
+    "empty": b"",
+    "no-words": words(0),
+    "typical": words(0, "hevonen", "kissa", "koira", "äiti", "öljy"),
+    "empty-words": words(0, "", "kissa", ""),
+    "trailing-blanks": words(0, "kissa  ", "koira\t"),
+    "field-characters": words(0, "a,b", '"kissa"', 'ki"ssa', "\rkoira", "hevo\nnen", " vuohi",
+                                "\tlehmä", "sika\r"),
+    "quote-alone": words(0, '"', '""', '"a"b'),
+    "nul-and-ctrl-z": words(0, b"\x00", b"a\x1ab", b"\x81\x8d\x8f\x90\x9d"),
+    "every-byte": words(0, bytes(range(0, 128)), bytes(range(128, 256))),
+    "longest-typed": words(0, "a" * 23, "ä" * 23),
+    "euro-and-others": words(1, "€uro", "Œuvre", "\u0081"),
+    "outside-windows-1252": words(1, "kissa", "\u0100", "koira"),
+    "lone-surrogate": words(1, "\ud800"),
+    "replacement-character": words(1, "\ufffd"),
+}
+
+
+def write(target, seeds):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+
+
+write("wordfields", WORD_FILES)
+write("loadwordtable", {**WORD_FILES, **LOAD_ONLY})
+write("settings", SETTINGS)
+write("roundtrip", ROUNDTRIP)

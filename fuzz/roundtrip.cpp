@@ -1,0 +1,136 @@
+// A list of arbitrary words written (wordListBytes, saveWordListFile) and read back
+// (readWordListFile, LoadWordTable).
+//
+// The input: a first byte whose lowest bit chooses how words are made (0: bytes, each one
+// Windows-1252 character; 1: UTF-16 code units, so characters outside Windows-1252 and lone
+// surrogates occur), then words, each a length byte followed by that many bytes or code units.
+//
+// Invariants:
+//  - A list with a character outside Windows-1252 fails with Failure 52 naming the path, and
+//    the file already at the path keeps its bytes. Nothing else fails.
+//  - Otherwise the bytes are each word's characters, one byte each, followed by CR LF; the
+//    file holds exactly these, and no words is 0 bytes.
+//  - Read back, the fields are those each line gives under the field rule (the model), in
+//    order. A plain word (no comma, double quote, CR or LF, and no blank or tab at its start)
+//    gives itself as one field, so a list of plain words comes back identical, in order, into
+//    the editor's read and into the word table.
+
+#include "FuzzSupport.h"
+
+#include "Failure.h"
+#include "WordFile.h"
+#include "WordTable.h"
+
+#include <algorithm>
+
+namespace {
+
+QStringList wordsOf(InputReader& input)
+{
+    const bool wide = input.byte() & 1;
+    QStringList words;
+    while (!input.atEnd()) {
+        const std::size_t length = input.byte();
+        if (!wide) {
+            words << decodeWindows1252(input.bytes(length));
+            continue;
+        }
+        const QByteArray units = input.bytes(2 * length);
+        QString word;
+        for (qsizetype i = 0; i + 1 < units.size(); i += 2)
+            word += QChar(static_cast<char16_t>(static_cast<unsigned char>(units[i]) |
+                                                static_cast<unsigned char>(units[i + 1]) << 8));
+        words << word;
+    }
+    return words;
+}
+
+bool isPlain(const QString& word)
+{
+    if (!word.isEmpty() && (word.front() == u' ' || word.front() == u'\t'))
+        return false;
+    for (const QChar c : word) {
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
+            return false;
+    }
+    return hasWindows1252Form(word);
+}
+
+QByteArray lineOf(const QString& word)
+{
+    const QString& table = windows1252Characters();
+    QByteArray line;
+    for (const QChar c : word)
+        line += static_cast<char>(table.indexOf(c));
+    return line + "\r\n";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzzGuard([&] {
+        static const QString path = scratchDir() + QStringLiteral("/omasana.sto");
+        static WordTable table;
+        // Bytes the file held before this save, which a refused save must leave alone.
+        static const QByteArray earlier = [] {
+            const QByteArray bytes("vanha\r\nlista\r\n");
+            writeWholeFile(path, bytes);
+            return bytes;
+        }();
+
+        InputReader input(data, size);
+        const QStringList words = wordsOf(input);
+        const bool writable = std::all_of(words.begin(), words.end(), hasWindows1252Form);
+
+        QByteArray bytes;
+        try {
+            bytes = wordListBytes(words);
+            FUZZ_CHECK(writable, visible(words));
+        } catch (const Failure& failure) {
+            FUZZ_CHECK(!writable, visible(words));
+            FUZZ_CHECK(failure.code() == FailureCode::BadFileName, QString::number(failure.code()));
+        }
+
+        int after = 0;
+        try {
+            saveWordListFile(path, words, [&after] { ++after; });
+            FUZZ_CHECK(writable, visible(words));
+        } catch (const Failure& failure) {
+            FUZZ_CHECK(!writable, visible(words));
+            FUZZ_CHECK(failure.code() == FailureCode::BadFileName, QString::number(failure.code()));
+            FUZZ_CHECK(failure.path() == path, failure.path());
+            FUZZ_CHECK(readWholeFile(path) == earlier, visible(words));
+            return;
+        }
+        FUZZ_CHECK(after == words.size(), QString::number(after));
+
+        QByteArray expectedBytes;
+        QStringList expected;
+        for (const QString& word : words) {
+            const QByteArray line = lineOf(word);
+            expectedBytes += line;
+            const QStringList fields = modelFields(line);
+            if (isPlain(word))
+                FUZZ_CHECK(fields == QStringList{word}, visible(word) + visible(fields));
+            expected += fields;
+        }
+        FUZZ_CHECK(bytes == expectedBytes, visible(words));
+        FUZZ_CHECK(readWholeFile(path) == expectedBytes, visible(words));
+
+        const QStringList read = readWordListFile(path, nullptr, {});
+        FUZZ_CHECK(read == expected, visible(read) + QStringLiteral(" vs ") + visible(expected));
+        if (std::all_of(words.begin(), words.end(), isPlain))
+            FUZZ_CHECK(read == words, visible(read) + QStringLiteral(" vs ") + visible(words));
+
+        LoadWordTable(path, table);
+        const int count =
+            static_cast<int>(std::min<qsizetype>(expected.size(), WordTable::Capacity));
+        FUZZ_CHECK(table.WordCount == count, QString::number(table.WordCount));
+        for (int i = 0; i < count; ++i)
+            FUZZ_CHECK(table.entry(i) == expected.at(i), QString::number(i));
+
+        // The next refused save must find these same bytes.
+        writeWholeFile(path, earlier);
+    });
+}
