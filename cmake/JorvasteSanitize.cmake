@@ -22,5 +22,17 @@ if(JORVASTE_SANITIZE)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         add_compile_options(-Wno-array-bounds)
     endif()
+
+    # LeakSanitizer cannot see a leaked widget (Qt keeps a pointer to each until the process
+    # ends): this check, linked into every test program and into the game, lists the windows
+    # left at exit and fails the program.
+    add_library(jorvaste_widget_leak_check OBJECT
+                ${PROJECT_SOURCE_DIR}/tests/sanitizer/WidgetLeakCheck.cpp)
+    target_link_libraries(jorvaste_widget_leak_check PRIVATE Qt6::Core)
+    function(jorvaste_check_widget_leaks_of_game)
+        target_sources(jorvaste95 PRIVATE $<TARGET_OBJECTS:jorvaste_widget_leak_check>)
+    endfunction()
+    # Once app/ has made the executable.
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL jorvaste_check_widget_leaks_of_game)
     message(STATUS "Sanitizers: -fsanitize=${JORVASTE_SANITIZE_CHECKS} -fno-sanitize-recover=all")
 endif()
