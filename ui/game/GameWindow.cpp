@@ -62,7 +62,12 @@ GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
     setMessage(QString());
 }
 
-GameWindow::~GameWindow() = default;
+GameWindow::~GameWindow()
+{
+    // A run that ends with the editor open (a termination signal) never closes it, and a
+    // window without a parent is nobody else's to delete.
+    delete m_editor;
+}
 
 void GameWindow::guarded(const std::function<void()>& command)
 {
@@ -177,7 +182,7 @@ void GameWindow::newVocabulary()
 
 void GameWindow::openEditor()
 {
-    EditorWindow::openOver(m_run, m_platform, *this);
+    m_editor = EditorWindow::openOver(m_run, m_platform, *this);
 }
 
 void GameWindow::showAbout()

@@ -7,11 +7,13 @@
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QPointer>
 #include <QSizeF>
 
 #include <functional>
 #include <memory>
 
+class EditorWindow;
 class FileDialog;
 class GameWindowLayout;
 struct GuessResult;
@@ -89,6 +91,8 @@ private:
     Platform m_platform;
     std::unique_ptr<GameWindowLayout> m_controls;
     std::unique_ptr<FileDialog> m_dialog; // CommonDialog1, one for the window's life
+    // The editor opened over this window while it is open; it deletes itself when it closes.
+    QPointer<EditorWindow> m_editor;
     SoundCues m_cues; // fixed by the load step
     std::function<void()> m_exitStep;
     QString GuessLetter;

@@ -105,6 +105,7 @@ private slots:
     void aboutFromTheGameWindow();
     void unexpectedExceptionIsReported();
     void editorOpensOverTheHiddenWindow();
+    void editorStillOpenGoesWithTheWindow();
     void accessibleNamesFollowTheGame();
 };
 
@@ -585,6 +586,24 @@ void TestGameWindow::editorOpensOverTheHiddenWindow()
     QTRY_VERIFY(!closing);
     QVERIFY(f.window->isVisible());
     QCOMPARE(f.text("lblSana"), QStringLiteral("_ _ s s _ "));
+}
+
+void TestGameWindow::editorStillOpenGoesWithTheWindow()
+{
+    Fixture f(Words);
+    f.draw(Kissa);
+    f.window->show();
+    f.window->startFirstGame();
+    f.find<QAction>("mnuEditori")->trigger();
+    QPointer<QWidget> editor;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("Form2"))
+            editor = top;
+    QVERIFY(editor);
+
+    // The run ends (a termination signal) with the editor open: it is not left behind.
+    f.window.reset();
+    QVERIFY(!editor);
 }
 
 void TestGameWindow::accessibleNamesFollowTheGame()
