@@ -90,19 +90,27 @@ void report()
     }
     if (leaked.empty())
         return;
-    std::fprintf(stderr, "==%d==ERROR: WidgetLeakCheck: %zu window(s) never deleted\n",
+    // Where the sanitizers write their reports (log_path), so that scripts/test finds it.
+    const char* const path = __sanitizer_get_report_path();
+    std::FILE* out = path && *path ? std::fopen(path, "a") : nullptr;
+    if (!out)
+        out = stderr;
+    std::fprintf(out, "==%d==ERROR: WidgetLeakCheck: %zu window(s) never deleted\n",
                  int(::getpid()), leaked.size());
     for (const auto& [object, origin] : leaked) {
-        std::fprintf(stderr, "\nLeaked %s \"%s\" made at:\n", object->metaObject()->className(),
+        std::fprintf(out, "\nLeaked %s \"%s\" made at:\n", object->metaObject()->className(),
                      qPrintable(object->objectName()));
         // The first two frames are this file's.
         for (int i = 2; i < origin->size; ++i) {
             char line[512];
             __sanitizer_symbolize_pc(origin->pcs[size_t(i)], "%p %F %L", line, sizeof line);
-            std::fprintf(stderr, "    #%d %s\n", i - 2, line);
+            std::fprintf(out, "    #%d %s\n", i - 2, line);
         }
     }
-    std::fflush(stderr);
+    if (out != stderr)
+        std::fclose(out);
+    else
+        std::fflush(stderr);
     // The leak check of everything else first, as the normal exit would have run it.
     __lsan_do_leak_check();
     ::_exit(23);
