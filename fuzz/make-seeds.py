@@ -47,7 +47,9 @@ WORD_FILES = {
     "long-line": b"a" * 3000 + b"\r\n",
 }
 
-LOAD_ONLY = {
+# Long inputs are kept apart in <target>-long/: the tests replay them, but a fuzz run does not
+# start from them, which would spend most of its runs on a few slow inputs.
+LOAD_LONG = {
     # The table's capacity exactly, and one field past it.
     "capacity": b"\n" * 32767,
     "capacity-plus-one": b"\n" * 32768,
@@ -132,6 +134,14 @@ ROUNDTRIP = {
     "replacement-character": words(1, "\ufffd"),
 }
 
+ROUNDTRIP_LONG = {
+    # High bits set and flag 2: repeated past one block of the writer and one chunk of the
+    # reader; flag 4: past the table's capacity.
+    "repeated-past-a-chunk": words(0xF2, "kissa", "koira", "a,b"),
+    "repeated-past-capacity": words(0xF4, "", "x"),
+    "repeated-both-wide": words(0xF7, "äiti", "€"),
+}
+
 
 def write(target, seeds):
     folder = CORPUS / target
@@ -141,6 +151,8 @@ def write(target, seeds):
 
 
 write("wordfields", WORD_FILES)
-write("loadwordtable", {**WORD_FILES, **LOAD_ONLY})
+write("loadwordtable", WORD_FILES)
+write("loadwordtable-long", LOAD_LONG)
 write("settings", SETTINGS)
 write("roundtrip", ROUNDTRIP)
+write("roundtrip-long", ROUNDTRIP_LONG)

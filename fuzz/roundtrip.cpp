@@ -1,9 +1,13 @@
 // A list of arbitrary words written (wordListBytes, saveWordListFile) and read back
 // (readWordListFile, LoadWordTable).
 //
-// The input: a first byte whose lowest bit chooses how words are made (0: bytes, each one
-// Windows-1252 character; 1: UTF-16 code units, so characters outside Windows-1252 and lone
-// surrogates occur), then words, each a length byte followed by that many bytes or code units.
+// The input: a first byte of flags, then words, each a length byte followed by that many
+// bytes or code units. Flag 1 chooses how words are made (off: bytes, each one Windows-1252
+// character; on: UTF-16 code units, so characters outside Windows-1252 and lone surrogates
+// occur). With the four high bits all set (so the fuzzer spends few of its runs on these long
+// lists), flag 2 repeats the list until it is written in more than one block of the writer
+// and read in more than one chunk of the reader, and flag 4 repeats it past the table's
+// capacity.
 //
 // Invariants:
 //  - A list with a character outside Windows-1252 fails with Failure 52 naming the path, and
@@ -25,9 +29,40 @@
 
 namespace {
 
+constexpr qsizetype BeyondOneChunk = 70 * 1024;
+constexpr qsizetype BeyondCapacity = WordTable::Capacity + 100;
+constexpr qsizetype MostCharacters = 2 * 1024 * 1024;
+
+qsizetype charactersOf(const QStringList& words)
+{
+    qsizetype characters = 0;
+    for (const QString& word : words)
+        characters += word.size() + 2;
+    return characters;
+}
+
+QStringList repeated(const QStringList& words, std::uint8_t flags)
+{
+    const qsizetype once = charactersOf(words);
+    if (words.isEmpty() || (flags & 0xf0) != 0xf0 || !(flags & 6))
+        return words;
+    qsizetype times = 1;
+    if (flags & 2)
+        times = std::max(times, BeyondOneChunk / once + 1);
+    if (flags & 4)
+        times = std::max(times, BeyondCapacity / words.size() + 1);
+    times = std::min(times, std::max<qsizetype>(1, MostCharacters / once));
+    QStringList all;
+    all.reserve(words.size() * times);
+    for (qsizetype i = 0; i < times; ++i)
+        all += words;
+    return all;
+}
+
 QStringList wordsOf(InputReader& input)
 {
-    const bool wide = input.byte() & 1;
+    const std::uint8_t flags = input.byte();
+    const bool wide = flags & 1;
     QStringList words;
     while (!input.atEnd()) {
         const std::size_t length = input.byte();
@@ -42,7 +77,7 @@ QStringList wordsOf(InputReader& input)
                                                 static_cast<unsigned char>(units[i + 1]) << 8));
         words << word;
     }
-    return words;
+    return repeated(words, flags);
 }
 
 bool isPlain(const QString& word)
@@ -129,6 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(table.WordCount == count, QString::number(table.WordCount));
         for (int i = 0; i < count; ++i)
             FUZZ_CHECK(table.entry(i) == expected.at(i), QString::number(i));
+        if (expected.size() > WordTable::Capacity)
+            FUZZ_CHECK(count == WordTable::Capacity, QString::number(count));
 
         // The next refused save must find these same bytes.
         writeWholeFile(path, earlier);
