@@ -4,6 +4,8 @@
 #include "Score.h"
 #include "WordTable.h"
 
+#include <algorithm>
+
 QString controlName(GallowsPart part)
 {
     switch (part) {
@@ -37,9 +39,13 @@ void Game::clear()
 void Game::NewWord(WordTable& table, RandomSource& random)
 {
     clear();
-    const double r = random.draw();
-    int index = static_cast<int>(table.WordCount * r);
-    // Guards a source that returns 1.0 or more; the draw is meant to lie in [0, 1).
+    // The draw is meant to lie in [0, 1). One outside it (or not a number) is brought to the
+    // nearest end first: converting a product beyond int's range would be undefined.
+    double r = random.draw();
+    if (!(r >= 0.0))
+        r = 0.0;
+    int index = static_cast<int>(table.WordCount * std::min(r, 1.0));
+    // Guards a source that returns 1.0 or more.
     if (index >= table.WordCount)
         index = table.WordCount > 0 ? table.WordCount - 1 : 0;
     table.WordIndex = index < 0 ? 0 : index;

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<SoundCue>)
@@ -67,6 +68,12 @@ void tst_Game::newWordDrawsByIndex_data()
     QTest::newRow("one word") << 1 << 0.7 << 0;
     QTest::newRow("no words") << 0 << 0.7 << 0;
     QTest::newRow("full table") << 32767 << 0.99999999 << 32766;
+    // A source outside [0, 1) lands on the nearest end, never on an undefined conversion.
+    QTest::newRow("draw of 1") << 10 << 1.0 << 9;
+    QTest::newRow("draw far beyond 1") << 32767 << 1e300 << 32766;
+    QTest::newRow("draw below 0") << 10 << -0.5 << 0;
+    QTest::newRow("draw far below 0") << 10 << -1e300 << 0;
+    QTest::newRow("draw not a number") << 10 << std::numeric_limits<double>::quiet_NaN() << 0;
 }
 
 void tst_Game::newWordDrawsByIndex()
