@@ -21,23 +21,31 @@ void fuzzFail(const char* file, int line, const char* what, const QString& detai
     std::abort();
 }
 
+// Enough to see what went wrong; a repeated list would otherwise print megabytes.
+constexpr qsizetype MostShown = 400;
+
 QString visible(const QString& text)
 {
     QString shown = QStringLiteral("\"");
-    for (const QChar c : text) {
+    for (const QChar c : text.left(MostShown)) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'\\' && c != u'"')
             shown += c;
         else
             shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
     }
-    return shown + QLatin1Char('"');
+    shown += QLatin1Char('"');
+    if (text.size() > MostShown)
+        shown += QStringLiteral("... (%1 characters)").arg(text.size());
+    return shown;
 }
 
 QString visible(const QStringList& list)
 {
     QStringList shown;
-    for (const QString& text : list)
+    for (const QString& text : list.mid(0, 40))
         shown << visible(text);
+    if (list.size() > 40)
+        shown << QStringLiteral("...");
     return QStringLiteral("[%1] (%2)").arg(shown.join(QStringLiteral(", "))).arg(list.size());
 }
 
