@@ -16,6 +16,10 @@ if(JORVASTE_SANITIZE)
     add_compile_options(-fsanitize=${JORVASTE_SANITIZE_CHECKS} -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${JORVASTE_SANITIZE_CHECKS})
+    # AddressSanitizer sees no index past a container's size that stays inside its allocation
+    # (a QList or QString keeps room to grow): the bounds checks of Qt's and the standard
+    # library's inline code see those. Both are asserts that end the process.
+    add_compile_definitions(QT_FORCE_ASSERTS _GLIBCXX_ASSERTIONS)
     # The instrumentation changes what GCC inlines, and it then warns of array bounds on paths
     # that cannot run (QByteArray's shared empty buffer behind a size check). The plain build
     # keeps the warning for our code.
