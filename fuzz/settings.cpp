@@ -19,6 +19,7 @@
 #include "FuzzSupport.h"
 
 #include "Settings.h"
+#include "WordFile.h"
 
 #include <QBuffer>
 
@@ -223,9 +224,10 @@ void numberTextReadsBack(float value)
 }
 
 // Written with the edges made usable and read back: as the model reads the bytes written, and,
-// for paths without a comma, the very values (a whole part only, with a decimal comma, so
-// -0.5 comes back as -0; a zero is written "0", without its sign). A comma in a path ends its
-// field, and the rest of the path is read as a field of its own.
+// for paths without a comma, CR or LF, the very values in exactly five lines (a whole part
+// only, with a decimal comma, so -0.5 comes back as -0; a zero is written "0", without its
+// sign). A comma or line end in a path ends its field, and the rest is read as fields of its
+// own.
 void writtenReadsBack(SettingsValues values, QChar decimalPoint)
 {
     values.Top = usablePosition(values.Top);
@@ -239,8 +241,14 @@ void writtenReadsBack(SettingsValues values, QChar decimalPoint)
     const char* how = decimalPoint == u'.' ? "written, point" : "written, comma";
     sameValues(read, modelSettings(bytes, SettingsValues()), how);
 
-    if (values.Sanasto.contains(u',') || values.ExeDir.contains(u','))
+    const auto plain = [](const QString& path) {
+        return !path.contains(u',') && !path.contains(u'\r') && !path.contains(u'\n');
+    };
+    if (!plain(values.Sanasto) || !plain(values.ExeDir))
         return;
+    FUZZ_CHECK(bytes.count("\r\n") == 5 && bytes.endsWith("\r\n") && bytes.count('\r') == 5 &&
+                   bytes.count('\n') == 5,
+               visible(decodeWindows1252(bytes)));
     const auto expectedEdge = [decimalPoint](float edge) {
         if (edge == 0.0f)
             return 0.0f;
@@ -289,5 +297,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         writtenReadsBack(whole, u'.');
         writtenReadsBack(whole, u',');
+        // Paths as the program may hold them from elsewhere (a file dialog, the editor): any
+        // characters at all, line ends and commas included.
+        const QString text = decodeWindows1252(bytes);
+        writtenReadsBack(
+            {whole.Top, whole.Left, text.left(text.size() / 2), text.mid(text.size() / 2)}, u'.');
     });
 }
