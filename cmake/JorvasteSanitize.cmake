@@ -27,18 +27,20 @@ if(JORVASTE_SANITIZE)
         add_compile_options(-Wno-array-bounds)
     endif()
 
-    # LeakSanitizer cannot see a leaked widget (Qt keeps a pointer to each until the process
-    # ends): this check, linked into every test program and into the game, lists the windows
-    # left at exit and fails the program.
-    add_library(jorvaste_widget_leak_check OBJECT
-                ${PROJECT_SOURCE_DIR}/tests/sanitizer/WidgetLeakCheck.cpp)
-    target_link_libraries(jorvaste_widget_leak_check PRIVATE Qt6::Core)
-    function(jorvaste_check_widget_leaks_of_game)
+    # Linked into every test program and into the game: WidgetLeakCheck fails a program that
+    # leaves a window undeleted, which LeakSanitizer cannot see (Qt keeps a pointer to each
+    # until the process ends); ReportSummary puts each finding's summary where scripts/test
+    # looks, also UndefinedBehaviorSanitizer's, which GCC writes on stderr alone.
+    add_library(jorvaste_sanitizer_checks OBJECT
+                ${PROJECT_SOURCE_DIR}/tests/sanitizer/WidgetLeakCheck.cpp
+                ${PROJECT_SOURCE_DIR}/tests/sanitizer/ReportSummary.cpp)
+    target_link_libraries(jorvaste_sanitizer_checks PRIVATE Qt6::Core)
+    function(jorvaste_add_sanitizer_checks_to_game)
         if(TARGET jorvaste95)
-            target_sources(jorvaste95 PRIVATE $<TARGET_OBJECTS:jorvaste_widget_leak_check>)
+            target_sources(jorvaste95 PRIVATE $<TARGET_OBJECTS:jorvaste_sanitizer_checks>)
         endif()
     endfunction()
     # Once app/ has made the executable.
-    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL jorvaste_check_widget_leaks_of_game)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL jorvaste_add_sanitizer_checks_to_game)
     message(STATUS "Sanitizers: -fsanitize=${JORVASTE_SANITIZE_CHECKS} -fno-sanitize-recover=all")
 endif()

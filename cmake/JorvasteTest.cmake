@@ -11,7 +11,7 @@ function(jorvaste_add_test name)
     if(JORVASTE_SANITIZE)
         # A test that cannot run meaningfully under the sanitizers skips itself, saying why.
         target_compile_definitions(${name} PRIVATE JORVASTE_SANITIZED=1)
-        target_sources(${name} PRIVATE $<TARGET_OBJECTS:jorvaste_widget_leak_check>)
+        target_sources(${name} PRIVATE $<TARGET_OBJECTS:jorvaste_sanitizer_checks>)
     endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

@@ -1,4 +1,5 @@
-// Linked into every test program of the sanitized build (cmake/JorvasteTest.cmake).
+// Linked into every test program and into the game of the sanitized build
+// (cmake/JorvasteSanitize.cmake).
 //
 // LeakSanitizer cannot see a leaked widget: Qt keeps a pointer to every widget it has made
 // for as long as the process runs, so a window that nobody deletes stays "reachable". This
@@ -13,6 +14,7 @@
 #include <sanitizer/lsan_interface.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <execinfo.h>
@@ -90,9 +92,15 @@ void report()
     }
     if (leaked.empty())
         return;
-    // Where the sanitizers write their reports (log_path), so that scripts/test finds it.
-    const char* const path = __sanitizer_get_report_path();
-    std::FILE* out = path && *path ? std::fopen(path, "a") : nullptr;
+    // Into the folder of scripts/test when it names one: a program that a test starts may have
+    // its stderr go nowhere.
+    std::FILE* out = nullptr;
+    if (const char* const folder = std::getenv("JORVASTE_SANITIZER_REPORTS"); folder && *folder) {
+        char path[4096];
+        std::snprintf(path, sizeof path, "%s/widgets.%s.%d", folder,
+                      program_invocation_short_name, int(::getpid()));
+        out = std::fopen(path, "w");
+    }
     if (!out)
         out = stderr;
     std::fprintf(out, "==%d==ERROR: WidgetLeakCheck: %zu window(s) never deleted\n",
@@ -109,8 +117,12 @@ void report()
     }
     if (out != stderr)
         std::fclose(out);
-    else
-        std::fflush(stderr);
+    std::fflush(stderr);
+    char summary[256];
+    std::snprintf(summary, sizeof summary,
+                  "SUMMARY: WidgetLeakCheck: %zu window(s) never deleted, the first a %s",
+                  leaked.size(), leaked.front().first->metaObject()->className());
+    __sanitizer_report_error_summary(summary);
     // The leak check of everything else first, as the normal exit would have run it.
     __lsan_do_leak_check();
     ::_exit(23);
