@@ -97,8 +97,8 @@ void report()
     std::FILE* out = nullptr;
     if (const char* const folder = std::getenv("JORVASTE_SANITIZER_REPORTS"); folder && *folder) {
         char path[4096];
-        std::snprintf(path, sizeof path, "%s/widgets.%s.%d", folder,
-                      program_invocation_short_name, int(::getpid()));
+        std::snprintf(path, sizeof path, "%s/widgets.%s.%d", folder, program_invocation_short_name,
+                      int(::getpid()));
         out = std::fopen(path, "w");
     }
     if (!out)
