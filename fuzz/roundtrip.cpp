@@ -4,10 +4,11 @@
 // The input: a first byte of flags, then words, each a length byte followed by that many
 // bytes or code units. Flag 1 chooses how words are made (off: bytes, each one Windows-1252
 // character; on: UTF-16 code units, so characters outside Windows-1252 and lone surrogates
-// occur). With the four high bits all set (so the fuzzer spends few of its runs on these long
-// lists), flag 2 repeats the list until it is written in more than one block of the writer
-// and read in more than one chunk of the reader, and flag 4 repeats it past the table's
-// capacity.
+// occur). With the four high bits all set, flag 2 repeats the list until it is written in more
+// than one block of the writer and read in more than one chunk of the reader, and flag 4
+// repeats it past the table's capacity. Such a list takes half a second in the instrumented
+// build, which would cost a fuzz run most of its runs: there the flags are ignored, and the
+// tests replay the long seeds (corpus/roundtrip-long) in the plain and the sanitized build.
 //
 // Invariants:
 //  - A list with a character outside Windows-1252 fails with Failure 52 naming the path, and
@@ -31,7 +32,7 @@ namespace {
 
 constexpr qsizetype BeyondOneChunk = 70 * 1024;
 constexpr qsizetype BeyondCapacity = WordTable::Capacity + 100;
-constexpr qsizetype MostCharacters = 2 * 1024 * 1024;
+constexpr qsizetype MostCharacters = 4 * BeyondOneChunk;
 
 qsizetype charactersOf(const QStringList& words)
 {
@@ -44,7 +45,12 @@ qsizetype charactersOf(const QStringList& words)
 QStringList repeated(const QStringList& words, std::uint8_t flags)
 {
     const qsizetype once = charactersOf(words);
-    if (words.isEmpty() || (flags & 0xf0) != 0xf0 || !(flags & 6))
+#ifdef JORVASTE_LIBFUZZER
+    constexpr bool longLists = false;
+#else
+    constexpr bool longLists = true;
+#endif
+    if (!longLists || words.isEmpty() || (flags & 0xf0) != 0xf0 || !(flags & 6))
         return words;
     qsizetype times = 1;
     if (flags & 2)
