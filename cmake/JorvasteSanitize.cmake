@@ -20,6 +20,9 @@ if(JORVASTE_SANITIZE)
     # (a QList or QString keeps room to grow): the bounds checks of Qt's and the standard
     # library's inline code see those. Both are asserts that end the process.
     add_compile_definitions(QT_FORCE_ASSERTS _GLIBCXX_ASSERTIONS)
+    # std::vector tells AddressSanitizer which part of its buffer is in use, so a read past its
+    # end but within its capacity is reported too.
+    add_compile_definitions(_GLIBCXX_SANITIZE_VECTOR)
     # The instrumentation changes what GCC inlines, and it then warns of array bounds on paths
     # that cannot run (QByteArray's shared empty buffer behind a size check). The plain build
     # keeps the warning for our code.
