@@ -30,6 +30,7 @@ extern quintptr Q_CORE_EXPORT qtHookData[];
 
 namespace {
 
+constexpr int HookDataSize = 1;
 constexpr int AddQObjectHook = 3;
 constexpr int RemoveQObjectHook = 4;
 using ObjectHook = void (*)(QObject*);
@@ -131,6 +132,11 @@ void report()
 struct Install {
     Install()
     {
+        // A table without the object hooks would leave the check blind: say so, and fail.
+        if (qtHookData[HookDataSize] <= quintptr(RemoveQObjectHook)) {
+            std::fprintf(stderr, "WidgetLeakCheck: QtCore has no object hooks\n");
+            std::abort();
+        }
         Live& l = live();
         l.nextAdd = reinterpret_cast<ObjectHook>(qtHookData[AddQObjectHook]);
         l.nextRemove = reinterpret_cast<ObjectHook>(qtHookData[RemoveQObjectHook]);
