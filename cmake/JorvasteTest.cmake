@@ -18,3 +18,14 @@ function(jorvaste_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
         TIMEOUT 300)
 endfunction()
+
+if(JORVASTE_SANITIZE)
+    # Proves in every sanitized run that the checks still catch what they are there for.
+    add_executable(sanitizer_canary ${PROJECT_SOURCE_DIR}/tests/sanitizer/Canary.cpp
+                   $<TARGET_OBJECTS:jorvaste_sanitizer_checks>)
+    target_link_libraries(sanitizer_canary PRIVATE Qt6::Widgets)
+    add_test(NAME sanitizer_canary
+             COMMAND sh ${PROJECT_SOURCE_DIR}/tests/sanitizer/canary.sh
+                     $<TARGET_FILE:sanitizer_canary>)
+    set_tests_properties(sanitizer_canary PROPERTIES TIMEOUT 120)
+endif()
