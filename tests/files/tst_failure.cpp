@@ -1,6 +1,7 @@
 // Failure codes: how each way a file can fail reaches the user.
 
 #include "Failure.h"
+#include "FailureCodeOf.h"
 #include "Settings.h"
 #include "WordFile.h"
 
@@ -13,16 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-int codeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.code();
-    }
-    return 0;
-}
 
 void touch(const QString& path)
 {

@@ -2,6 +2,7 @@
 // at all: each is read to a defined result or fails with a code, never hangs or crashes.
 
 #include "Failure.h"
+#include "FailureCodeOf.h"
 #include "Settings.h"
 #include "WordFile.h"
 #include "WordTable.h"
@@ -30,17 +31,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-template <typename F>
-int codeOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Failure& failure) {
-        return failure.code();
-    }
-    return 0;
 }
 
 QByteArray randomBytes(qsizetype size, unsigned seed)

@@ -4,6 +4,7 @@
 // As root the permission bits are made to bind (FileAccessAsUser.h).
 
 #include "Failure.h"
+#include "FailureCodeOf.h"
 #include "FileAccessAsUser.h"
 #include "FullDisk.h"
 #include "Settings.h"
@@ -39,16 +40,6 @@ QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                   QDir::NoDotAndDotDot);
-}
-
-int codeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.code();
-    }
-    return 0;
 }
 
 } // namespace

@@ -113,6 +113,30 @@ struct Scene {
     }
 };
 
+// An earlier list Vanha.sto in folder, then the folder's (or, with onFile, the file's)
+// permissions set so; the folder is opened again afterwards. An empty answer, or why the
+// permissions would not bind here.
+QString lockedList(const QString& folder, bool onFile, QFileDevice::Permissions permissions,
+                   bool asUser, const QString& whyNotAsUser, Scene& s)
+{
+    if (!asUser)
+        return QStringLiteral("permission bits do not bind this process: ") + whyNotAsUser;
+    s.folder = folder;
+    QDir().mkpath(s.folder);
+    s.target = s.earlier = s.folder + QStringLiteral("/Vanha.sto");
+    writeBytes(s.target, EarlierBytes);
+    QFile::setPermissions(onFile ? s.target : s.folder, permissions);
+    if (!onFile) {
+        s.restore = [folder] {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        };
+    }
+    s.folderAfter = s.folder;
+    s.code = FailureCode::PermissionDenied;
+    return {};
+}
+
 // Sets up fault under base; an empty answer, or why the fault cannot be made here. Timers
 // the fault sets go with context.
 QString prepare(int fault, const QString& base, QObject* context, bool asUser,
@@ -121,46 +145,21 @@ QString prepare(int fault, const QString& base, QObject* context, bool asUser,
     const auto in = [&base](const QString& name) { return QDir(base).filePath(name); };
     switch (fault) {
     case ReadOnlyFolder:
-        if (!asUser)
-            return QStringLiteral("permission bits do not bind this process: ") + whyNotAsUser;
-        s.folder = in(QStringLiteral("lukittu"));
-        QDir().mkpath(s.folder);
-        s.target = s.earlier = s.folder + QStringLiteral("/Vanha.sto");
-        writeBytes(s.target, EarlierBytes);
-        QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup);
-        s.restore = [folder = s.folder] {
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner);
-        };
-        s.code = FailureCode::PermissionDenied;
-        break;
+        // Entered and listed, but nothing may be made in it.
+        return lockedList(in(QStringLiteral("lukittu")), false,
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                              QFileDevice::ExeGroup,
+                          asUser, whyNotAsUser, s);
     case ClosedFolder:
         // Its names may be listed, but nothing in it reached: not even whether the file is
         // there can be told.
-        if (!asUser)
-            return QStringLiteral("permission bits do not bind this process: ") + whyNotAsUser;
-        s.folder = in(QStringLiteral("suljettu"));
-        QDir().mkpath(s.folder);
-        s.target = s.earlier = s.folder + QStringLiteral("/Vanha.sto");
-        writeBytes(s.target, EarlierBytes);
-        QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        s.restore = [folder = s.folder] {
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner);
-        };
-        s.code = FailureCode::PermissionDenied;
-        break;
+        return lockedList(in(QStringLiteral("suljettu")), false,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner, asUser, whyNotAsUser,
+                          s);
     case ReadOnlyFile:
-        if (!asUser)
-            return QStringLiteral("permission bits do not bind this process: ") + whyNotAsUser;
-        s.folder = in(QStringLiteral("auki"));
-        QDir().mkpath(s.folder);
-        s.target = s.earlier = s.folder + QStringLiteral("/Vanha.sto");
-        writeBytes(s.target, EarlierBytes);
-        QFile::setPermissions(s.target, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-        s.code = FailureCode::PermissionDenied;
-        break;
+        return lockedList(in(QStringLiteral("auki")), true,
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup, asUser, whyNotAsUser,
+                          s);
     case FolderAsFile:
         // A folder with the list's name, holding a file of its own that must stay.
         s.folder = in(QStringLiteral("kansio"));
