@@ -169,32 +169,26 @@ QString prepare(int fault, const QString& base, QObject* context, bool asUser,
         writeBytes(s.earlier, EarlierBytes);
         s.code = FailureCode::PathFileAccess;
         break;
-    case FolderVanished: {
-        // The folder is moved away once the dialog has returned its name, file and all.
-        s.folder = in(QStringLiteral("katoava"));
-        s.folderAfter = in(QStringLiteral("siirretty"));
-        QDir().mkpath(s.folder);
-        s.target = s.folder + QStringLiteral("/Vanha.sto");
-        writeBytes(s.target, EarlierBytes);
-        s.earlier = s.folderAfter + QStringLiteral("/Vanha.sto");
-        s.afterDialog = [from = s.folder, to = s.folderAfter] { QDir().rename(from, to); };
-        s.code = FailureCode::PathNotFound;
-        break;
-    }
+    case FolderVanished:
     case FolderVanishedWhileWriting:
-        // Moved away while the list is being written: events run during the save.
+        // The folder is moved away, file and all: once the dialog has returned its name, or
+        // while the list is being written (events run during the save).
         s.folder = in(QStringLiteral("katoava"));
         s.folderAfter = in(QStringLiteral("siirretty"));
         QDir().mkpath(s.folder);
         s.target = s.folder + QStringLiteral("/Vanha.sto");
         writeBytes(s.target, EarlierBytes);
         s.earlier = s.folderAfter + QStringLiteral("/Vanha.sto");
-        s.afterDialog = [&s, context] {
-            QTimer::singleShot(0, context, [&s] {
-                s.movedWhileBusy = QApplication::overrideCursor() != nullptr;
-                QDir().rename(s.folder, s.folderAfter);
-            });
-        };
+        if (fault == FolderVanished) {
+            s.afterDialog = [from = s.folder, to = s.folderAfter] { QDir().rename(from, to); };
+        } else {
+            s.afterDialog = [&s, context] {
+                QTimer::singleShot(0, context, [&s] {
+                    s.movedWhileBusy = QApplication::overrideCursor() != nullptr;
+                    QDir().rename(s.folder, s.folderAfter);
+                });
+            };
+        }
         s.code = FailureCode::PathNotFound;
         break;
     case DiskFull:
