@@ -26,6 +26,7 @@ int Score::percentage(int guessed, int played)
 {
     if (played <= 0)
         return 0;
-    // nearbyint rounds half to even under the default rounding mode.
-    return static_cast<int>(std::nearbyint(static_cast<double>(guessed * 100) / played));
+    // nearbyint rounds half to even under the default rounding mode. The product is taken in
+    // double, which holds it exactly, so it cannot overflow however many games were won.
+    return static_cast<int>(std::nearbyint(static_cast<double>(guessed) * 100 / played));
 }

@@ -27,6 +27,7 @@ void tst_Score::percentage_data()
     QTest::newRow("all") << 4 << 4 << 100;
     // Past 327 guessed words the product no longer fits 16 bits; the figure must stay right.
     QTest::newRow("328 of 400") << 328 << 400 << 82;
+    QTest::newRow("beyond an int's hundredth") << 30000000 << 40000000 << 75;
     QTest::newRow("1000 of 1000") << 1000 << 1000 << 100;
     QTest::newRow("32767 of 32767") << 32767 << 32767 << 100;
     QTest::newRow("16384 of 32767") << 16384 << 32767 << 50;
