@@ -9,8 +9,6 @@ function(jorvaste_add_test name)
         JORVASTE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         JORVASTE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     if(JORVASTE_SANITIZE)
-        # A test that cannot run meaningfully under the sanitizers skips itself, saying why.
-        target_compile_definitions(${name} PRIVATE JORVASTE_SANITIZED=1)
         target_sources(${name} PRIVATE $<TARGET_OBJECTS:jorvaste_sanitizer_checks>)
     endif()
     add_test(NAME ${name} COMMAND ${name})
