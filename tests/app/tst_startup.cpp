@@ -45,6 +45,14 @@ QByteArray withDir(QByteArray text, const QString& dir)
     return text.replace("%DIR%", dir.toUtf8());
 }
 
+// A start directory holding a one-word vocabulary of that name and a settings file of these
+// lines (%DIR% is the directory).
+void prepareStart(const CurrentDir& dir, const QString& vocabulary, const QByteArray& settings)
+{
+    writeFile(vocabulary, "sana\r\n");
+    writeFile(QStringLiteral("jorva95.ini"), withDir(settings, dir.path()));
+}
+
 QString textWithDir(QString text, const QString& dir)
 {
     return text.replace(QStringLiteral("%DIR%"), dir);
@@ -337,10 +345,8 @@ void TestStartUp::settingsPosition()
     QFETCH(double, left);
 
     CurrentDir dir;
-    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
-    writeFile(
-        QStringLiteral("jorva95.ini"),
-        withDir("[Main]\r\n" + lines + "Sanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n", dir.path()));
+    prepareStart(dir, QStringLiteral("jorva95.dic"),
+                 "[Main]\r\n" + lines + "Sanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
     Run r;
     QCOMPARE(r.startUp.Main(), 0);
     const double atTop = r.window().outerTopTwips();
@@ -358,11 +364,9 @@ void TestStartUp::settingsPosition()
 void TestStartUp::exitWritesFiveLines()
 {
     CurrentDir dir;
-    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
-    writeFile(QStringLiteral("jorva95.ini"),
-              withDir("; oma rivi\r\n[Main]\r\nTop=15\r\nTop=30\r\nLeft=45\r\nMuu=1\r\n"
-                      "Sanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n",
-                      dir.path()));
+    prepareStart(dir, QStringLiteral("jorva95.dic"),
+                 "; oma rivi\r\n[Main]\r\nTop=15\r\nTop=30\r\nLeft=45\r\nMuu=1\r\n"
+                 "Sanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
     Run r;
     QCOMPARE(r.startUp.Main(), 0);
     r.window().moveOuterTwips(1500, 750);
@@ -377,9 +381,8 @@ void TestStartUp::exitWritesFiveLines()
 void TestStartUp::exitWithoutTickUsesExitDirectory()
 {
     CurrentDir dir;
-    writeFile(QStringLiteral("sanat.sto"), "sana\r\n");
-    writeFile(QStringLiteral("jorva95.ini"),
-              withDir("Top=0\r\nLeft=0\r\nSanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n", dir.path()));
+    prepareStart(dir, QStringLiteral("sanat.sto"),
+                 "Top=0\r\nLeft=0\r\nSanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n");
     Run r;
     QCOMPARE(r.startUp.Main(), 0);
     QVERIFY(r.defaultItem()->isChecked());
@@ -398,9 +401,8 @@ void TestStartUp::exitWithoutTickUsesExitDirectory()
 void TestStartUp::exitWithTickKeepsVocabulary()
 {
     CurrentDir dir;
-    writeFile(QStringLiteral("sanat.sto"), "sana\r\n");
-    writeFile(QStringLiteral("jorva95.ini"),
-              withDir("Top=0\r\nLeft=0\r\nSanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n", dir.path()));
+    prepareStart(dir, QStringLiteral("sanat.sto"),
+                 "Top=0\r\nLeft=0\r\nSanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n");
     Run r;
     QCOMPARE(r.startUp.Main(), 0);
     QVERIFY(r.defaultItem()->isChecked());
@@ -414,10 +416,8 @@ void TestStartUp::exitWithTickKeepsVocabulary()
 void TestStartUp::exeDirWithoutSlash()
 {
     CurrentDir dir;
-    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
-    writeFile(QStringLiteral("jorva95.ini"),
-              withDir("Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%asetukset\r\n",
-                      dir.path()));
+    prepareStart(dir, QStringLiteral("jorva95.dic"),
+                 "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%asetukset\r\n");
     const QByteArray before = readFile(QStringLiteral("jorva95.ini"));
     Run r;
     QCOMPARE(r.startUp.Main(), 0);
@@ -451,10 +451,8 @@ void TestStartUp::exitWriteFailure()
     QFETCH(QString, message);
 
     CurrentDir dir;
-    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
-    writeFile(
-        QStringLiteral("jorva95.ini"),
-        withDir("Sanasto=%DIR%jorva95.dic\r\nExeDir=" + exeDir.toUtf8() + "\r\n", dir.path()));
+    prepareStart(dir, QStringLiteral("jorva95.dic"),
+                 "Sanasto=%DIR%jorva95.dic\r\nExeDir=" + exeDir.toUtf8() + "\r\n");
     const QByteArray before = readFile(QStringLiteral("jorva95.ini"));
     Run r;
     QCOMPARE(r.startUp.Main(), 0);
@@ -495,9 +493,7 @@ void TestStartUp::exitStepRunsOnce()
 void TestStartUp::sessionEndWritesWhileRunGoesOn()
 {
     CurrentDir dir;
-    writeFile(QStringLiteral("sanat.sto"), "sana\r\n");
-    writeFile(QStringLiteral("jorva95.ini"),
-              withDir("Sanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n", dir.path()));
+    prepareStart(dir, QStringLiteral("sanat.sto"), "Sanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n");
     Run r;
     QCOMPARE(r.startUp.Main(), 0);
     r.window().moveOuterTwips(600, 900);
@@ -539,11 +535,9 @@ void TestStartUp::exitAfterSessionEnd()
     QFETCH(int, status);
 
     CurrentDir dir;
-    writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
-    writeFile(
-        QStringLiteral("jorva95.ini"),
-        withDir("Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=" + exeDir.toUtf8() + "\r\n",
-                dir.path()));
+    prepareStart(dir, QStringLiteral("jorva95.dic"),
+                 "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=" + exeDir.toUtf8() +
+                     "\r\n");
     Run r;
     QCOMPARE(r.startUp.Main(), 0);
     r.window().moveOuterTwips(600, 900);
