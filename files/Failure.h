@@ -10,6 +10,8 @@ class QFileDevice;
 // Failure codes. 53 and 32755 have fixed meanings; the others are ours, chosen after the
 // classic run-time error numbers so that a reported code tells what went wrong.
 namespace FailureCode {
+constexpr int ExitRequested = 18;    // a termination signal or the session's end came during
+                                     // a long loop, which stops for the exit step; never shown
 constexpr int InternalError = 51;    // an exception that is no Failure, caught by a command,
                                      // start-up or the exit step
 constexpr int BadFileName = 52;      // a path or word that cannot be written in Windows-1252

@@ -9,27 +9,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <limits>
 
 namespace {
 
 constexpr qsizetype ChunkSize = 64 * 1024;
-// Qt's own converter (through ICU), not a table of our own: one codec for every text file.
-constexpr char Codec[] = "windows-1252";
 
 bool isLineEnd(QChar c)
 {
     return c == u'\r' || c == u'\n';
-}
-
-// Qt finds windows-1252 through ICU; a Qt built without it cannot read our files at all.
-void requireValid(const QStringConverter& converter)
-{
-    if (!converter.isValid())
-        qFatal("This Qt has no windows-1252 codec (it was built without ICU)");
 }
 
 // Reads every field of the file at path. Fields past keep are read (so a read failure
@@ -143,25 +132,6 @@ QString WordFieldReader::ReadWordField()
             consumeLineEnd();
     }
     return field;
-}
-
-QString decodeWindows1252(const QByteArray& bytes)
-{
-    QStringDecoder decoder(Codec, QStringConverter::Flag::Stateless);
-    requireValid(decoder);
-    return decoder.decode(bytes);
-}
-
-QByteArray encodeWindows1252(const QString& text)
-{
-    QStringEncoder encoder(Codec, QStringConverter::Flag::Stateless);
-    requireValid(encoder);
-    QByteArray bytes = encoder.encode(text);
-    // The codec substitutes what it cannot map; a byte count that differs from the character
-    // count, or text that does not decode back, also means the text has no exact form.
-    if (encoder.hasError() || bytes.size() != text.size() || decodeWindows1252(bytes) != text)
-        throw Failure(FailureCode::BadFileName);
-    return bytes;
 }
 
 void letEventsRun()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextCodec.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -40,13 +42,6 @@ private:
     QString takeUntil(QChar delimiter);
     void consumeLineEnd();
 };
-
-// Decoding and encoding of the program's text files, through Qt's windows-1252 codec. Every
-// byte decodes to exactly one character (the five bytes Windows-1252 leaves undefined become
-// U+0081, U+008D, U+008F, U+0090, U+009D) and encodes back to the same byte. encode throws
-// Failure(BadFileName) for text that has no Windows-1252 form.
-QString decodeWindows1252(const QByteArray& bytes);
-QByteArray encodeWindows1252(const QString& text);
 
 // Lets pending window events run (called after each word of a long loop).
 void letEventsRun();
