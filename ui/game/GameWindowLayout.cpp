@@ -1,5 +1,7 @@
 #include "GameWindowLayout.h"
 
+#include "Contrast.h"
+#include "DerivedColour.h"
 #include "LineControl.h"
 #include "OvalControl.h"
 #include "SansFont.h"
@@ -49,19 +51,20 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
     return l;
 }
 
+// The layout's black text, readable also where a dark colour scheme darkens the window.
 void makeBlack(QWidget* widget)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    widget->setPalette(palette);
+    DerivedColour::attach(widget, QPalette::WindowText, &Contrast::blackOnLight);
 }
 
-// The buttons' face takes the window-background colour (the palette's Base role).
+// The buttons' face takes the window-background colour (the palette's Base role), in every
+// state, and follows the colour scheme when it changes.
 void windowBackgroundFace(QPushButton* button)
 {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, palette.color(QPalette::Base));
-    button->setPalette(palette);
+    DerivedColour::attach(button, QPalette::Button,
+                          [](const QPalette& inherited, QPalette::ColorGroup) {
+                              return inherited.color(QPalette::Active, QPalette::Base);
+                          });
 }
 
 QAction* item(QMenu* menu, const QString& name, const QString& caption)
