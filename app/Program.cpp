@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "QtCuePlayer.h"
 #include "QtFileDialog.h"
+#include "QtFinnishTexts.h"
 #include "QtMessageBoxes.h"
 #include "QtScreen.h"
 #include "RandomSource.h"
@@ -13,9 +14,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <memory>
 
@@ -34,10 +32,7 @@ int runProgram(char* programName, const std::function<void(StartUp&)>& afterStar
     // The program's icon also on the windows that set none (splash window, message boxes).
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
     // Qt's own texts inside the file dialog (column headers, tooltips) in Finnish too.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Finnish, QLocale::Finland), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    const QtFinnishTexts qtTexts;
 
     QtMessageBoxes messages;
     QtCuePlayer cues;
