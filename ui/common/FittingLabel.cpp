@@ -51,9 +51,9 @@ FittingLabel::Fit FittingLabel::compute(const QString& source, int width, const 
     if (source.isEmpty() || width <= 0 || basePoints <= 0)
         return fit;
 
-    // No character is narrower than a pixel at the floor size, so a head and a tail of this
-    // many characters each are wider than the label: the middle of a longer text would be cut
-    // away whatever its letters, and is never measured.
+    // Hardly a character is narrower than a pixel at the floor size, so a head and a tail of
+    // this many characters each are wider than the label: the middle of a longer text would
+    // be cut away, and is never measured.
     const qsizetype keep = std::max<qsizetype>(1024, 4 * static_cast<qsizetype>(width));
     const bool cut = source.size() > 2 * keep;
     const QString sample = cut ? source.left(keep) + source.right(keep) : source;
@@ -65,12 +65,19 @@ FittingLabel::Fit FittingLabel::compute(const QString& source, int width, const 
         const double full = widthAt(basePoints);
         if (full <= width)
             return fit;
-        // Widths grow about in step with the size: start at the estimate, then step down
-        // until the measured text fits.
-        double points = std::min(basePoints - StepPoints,
-                                 std::floor(basePoints * width / full / StepPoints) * StepPoints);
-        while (points >= FloorPoints && widthAt(points) > width)
-            points -= StepPoints;
+        // Widths grow about in step with the size: start at the estimate, then step to the
+        // largest size whose measured text fits. Hinting makes small sizes a little off the
+        // step, so the floor is always measured before the text is cut.
+        double points = std::clamp(std::floor(basePoints * width / full / StepPoints) * StepPoints,
+                                   FloorPoints, std::max(FloorPoints, basePoints - StepPoints));
+        if (widthAt(points) <= width) {
+            while (points + StepPoints < basePoints && widthAt(points + StepPoints) <= width)
+                points += StepPoints;
+        } else {
+            do
+                points -= StepPoints;
+            while (points >= FloorPoints && widthAt(points) > width);
+        }
         if (points >= FloorPoints) {
             fit.font = atPoints(base, points);
             return fit;
