@@ -23,7 +23,7 @@ struct EditorState {
     // The file the list was opened from or saved to since the last New, or empty. Save writes
     // to no other file without asking, and a handed-over list is the default by this path.
     QString SavedPath;
-    QString Caption = QStringLiteral("omasana.sto - Sanastoeditori");
+    QString Caption; // the window's caption, which names the file
     bool HandOver = false; // chkLataa: the list goes to the game when the editor closes
 };
 
