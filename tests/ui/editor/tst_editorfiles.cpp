@@ -3,6 +3,7 @@
 
 #include "EditorFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QTimer>
@@ -142,13 +143,16 @@ void TestEditorFiles::openRunsBusyWithTheStandInList()
     bool busy = false;
     QTimer::singleShot(0, f.editor, [&] {
         seen = true;
-        busy = !f.editor->isEnabled() && f.list()->isHidden() &&
+        busy = !f.editor->isEnabled() && QApplication::overrideCursor() &&
+               QApplication::overrideCursor()->shape() == Qt::WaitCursor && f.list()->isHidden() &&
                !f.child<QListWidget>("List1")->isHidden() &&
                f.child<QListWidget>("List1")->count() == 0;
     });
     f.open(file);
     QVERIFY(seen);
     QVERIFY(busy);
+    QVERIFY(f.editor->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestEditorFiles::missingFileTypedIntoOpen()
