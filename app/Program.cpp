@@ -21,7 +21,8 @@
 
 int runProgram(char* programName, const std::function<void(StartUp&)>& afterStart)
 {
-    // The program takes no arguments: Qt gets the program name alone.
+    // main() has answered --help and --version; every other argument is ignored, so Qt gets
+    // the program name alone.
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
 
