@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "AppAboutBox.h"
+#include "AppIcon.h"
 #include "Platform.h"
 #include "QtCuePlayer.h"
 #include "QtFileDialog.h"
@@ -12,7 +13,6 @@
 #include "TerminationSignals.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -21,8 +21,7 @@
 
 int runProgram(char* programName, const std::function<void(StartUp&)>& afterStart)
 {
-    // main() has answered --help and --version; every other argument is ignored, so Qt gets
-    // the program name alone.
+    // The program takes no arguments: Qt gets the program name alone.
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
 
@@ -33,7 +32,7 @@ int runProgram(char* programName, const std::function<void(StartUp&)>& afterStar
     // Lets docks and task bars match the windows with the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.jorvaste95"));
     // The program's icon also on the windows that set none (splash window, message boxes).
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
+    QApplication::setWindowIcon(appIcon());
     // Qt's own texts inside the file dialog (column headers, tooltips) in Finnish too.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Finnish, QLocale::Finland), QStringLiteral("qtbase"),

@@ -1,6 +1,7 @@
 #include "EditorWindow.h"
 
 #include "AboutBox.h"
+#include "AppIcon.h"
 #include "EditorHost.h"
 #include "EditorText.h"
 #include "FileDialog.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +35,7 @@ EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& h
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
+    setWindowIcon(appIcon());
     m_ui.lstSanasto->setModel(m_model);
     setFixedSize(centralWidget()->width(),
                  centralWidget()->height() + menuBar()->sizeHint().height());
