@@ -8,6 +8,8 @@
 # and the fuzzing builds do without these flags: the sanitizers replace the checked C library
 # functions with their own.
 option(JORVASTE_DEBIAN_BUILDFLAGS "Build with Debian's hardening flags (dpkg-buildflags)" ON)
+# Whether they were applied: the package check looks for them only then.
+set(JORVASTE_HARDENED OFF)
 
 if(JORVASTE_DEBIAN_BUILDFLAGS AND NOT JORVASTE_SANITIZE AND NOT JORVASTE_FUZZ
    AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -41,6 +43,7 @@ if(JORVASTE_DEBIAN_BUILDFLAGS AND NOT JORVASTE_SANITIZE AND NOT JORVASTE_FUZZ
             add_compile_options("$<$<NOT:$<CONFIG:Debug>>:${flag}>")
         endforeach()
         add_link_options(${debian_LDFLAGS})
+        set(JORVASTE_HARDENED ON)
         list(JOIN compile " " shown)
         list(JOIN debian_LDFLAGS " " linked)
         message(STATUS "Debian build flags: ${shown} ${fortify} ${linked}")

@@ -112,7 +112,8 @@ if command -v strace >/dev/null 2>&1 && strace -f -o /dev/null true 2>/dev/null;
         env -u DISPLAY -u XDG_DATA_HOME HOME="$work/asking" \
             strace -f -qq -e trace=file -o "$work/trace" "$command" "$option" >/dev/null
         # Any call that makes, changes or removes a file, or opens one for writing.
-        calls='(mkdir|rename|unlink|rmdir|link|symlink|chmod|fchmod|chown|lchown|fchown|truncate|utime|utimes|utimensat|creat)(at2?)?'
+        calls='(mkdir|rename|unlink|rmdir|link|symlink|chmod|fchmod|chown|lchown|fchown'
+        calls="$calls|truncate|utime|utimes|utimensat|creat)(at2?)?"
         if grep -E "O_(WRONLY|RDWR|CREAT|TRUNC)|^[0-9]+ +$calls\\(" "$work/trace" >"$work/writes"; then
             fail "jorvaste95 $option touched files: $(cat "$work/writes")"
         fi

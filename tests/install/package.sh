@@ -1,13 +1,14 @@
 #!/bin/sh
 # The Debian package: what it holds, what it depends on, that lintian passes it, that it was
 # built hardened, and that the unpacked tree runs.
-#   package.sh <cpack> <binary-dir> <version> <contact> <app-id>
+#   package.sh <cpack> <binary-dir> <version> <contact> <app-id> <hardened: ON or OFF>
 set -eu
 cpack=$1
 binary_dir=$2
 version=$3
 contact=$4
 app_id=$5
+hardened=$6
 # shellcheck source=tests/install/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -130,29 +131,33 @@ else
     note "lintian is missing (scripts/lib/setup.sh installs it): the lintian check is skipped"
 fi
 
-note "built with Debian's hardening flags"
-# What hardening-check looks at, read with readelf: a stack protector, a relocation table made
-# read-only (RELRO) and bound at load (BIND_NOW), and a position-independent program.
-for f in "$program" "$module"; do
-    name=${f#"$root"/}
-    readelf --program-headers --wide "$f" | grep -q GNU_RELRO || fail "$name has no RELRO"
-    readelf --dynamic "$f" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' ||
-        fail "$name is not bound at load (no BIND_NOW)"
-    readelf --dyn-syms --wide "$f" | grep -q '__stack_chk_fail' || fail "$name has no stack protector"
-done
-readelf --file-header "$program" | grep -q 'Type: *DYN' || fail "the program is not position-independent"
-# _FORTIFY_SOURCE shows in a binary only where a checked function could be used, so it is read
-# from the build: every compilation of the program and the module had it.
-if [ -f "$binary_dir/build.ninja" ] && command -v ninja >/dev/null 2>&1; then
-    ninja -C "$binary_dir" -t commands jorvaste95 jorvaste_sound | grep -- ' -c ' >"$work/compiles"
-    [ -s "$work/compiles" ] || fail "no compile commands of the program found"
-    for flag in -D_FORTIFY_SOURCE= -fstack-protector-strong -Werror=format-security; do
-        if grep -v -e "$flag" "$work/compiles" >"$work/without"; then
-            fail "compiled without $flag: $(head -n 1 "$work/without")"
-        fi
-    done
+if [ "$hardened" != ON ]; then
+    note "built without Debian's hardening flags (a sanitized or fuzzing build): not checked"
 else
-    note "not a Ninja build: the compile flags are not checked"
+    note "built with Debian's hardening flags"
+    # What hardening-check looks at, read with readelf: a stack protector, a relocation table made
+    # read-only (RELRO) and bound at load (BIND_NOW), and a position-independent program.
+    for f in "$program" "$module"; do
+        name=${f#"$root"/}
+        readelf --program-headers --wide "$f" | grep -q GNU_RELRO || fail "$name has no RELRO"
+        readelf --dynamic "$f" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' ||
+            fail "$name is not bound at load (no BIND_NOW)"
+        readelf --dyn-syms --wide "$f" | grep -q '__stack_chk_fail' || fail "$name has no stack protector"
+    done
+    readelf --file-header "$program" | grep -q 'Type: *DYN' || fail "the program is not position-independent"
+    # _FORTIFY_SOURCE shows in a binary only where a checked function could be used, so it is read
+    # from the build: every compilation of the program and the module had it.
+    if [ -f "$binary_dir/build.ninja" ] && command -v ninja >/dev/null 2>&1; then
+        ninja -C "$binary_dir" -t commands jorvaste95 jorvaste_sound | grep -- ' -c ' >"$work/compiles"
+        [ -s "$work/compiles" ] || fail "no compile commands of the program found"
+        for flag in -D_FORTIFY_SOURCE= -fstack-protector-strong -Werror=format-security; do
+            if grep -v -e "$flag" "$work/compiles" >"$work/without"; then
+                fail "compiled without $flag: $(head -n 1 "$work/without")"
+            fi
+        done
+    else
+        note "not a Ninja build: the compile flags are not checked"
+    fi
 fi
 
 note "the unpacked package answers --help and --version without a display"
