@@ -109,12 +109,18 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$binary_dir/CMakeCache.t
     fail "the version line is $("$command" --version | head -n 1), not of version $version"
 if command -v strace >/dev/null 2>&1 && strace -f -o /dev/null true 2>/dev/null; then
     for option in --help --version; do
+        # LeakSanitizer cannot run under ptrace: a sanitized build checks its leaks elsewhere.
         env -u DISPLAY -u XDG_DATA_HOME HOME="$work/asking" \
-            strace -f -qq -e trace=file -o "$work/trace" "$command" "$option" >/dev/null
-        # Any call that makes, changes or removes a file, or opens one for writing.
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+            LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}detect_leaks=0" \
+            strace -f -qq -e trace=file -o "$work/trace" "$command" "$option" >/dev/null ||
+            fail "jorvaste95 $option failed under strace"
+        # Any call that made, changed or removed a file, or opened one for writing (a call that
+        # failed did none of that: the sanitizers' runtime tries to make its report folder).
         calls='(mkdir|rename|unlink|rmdir|link|symlink|chmod|fchmod|chown|lchown|fchown'
         calls="$calls|truncate|utime|utimes|utimensat|creat)(at2?)?"
-        if grep -E "O_(WRONLY|RDWR|CREAT|TRUNC)|^[0-9]+ +$calls\\(" "$work/trace" >"$work/writes"; then
+        if grep -v ' = -1 E' "$work/trace" |
+            grep -E "O_(WRONLY|RDWR|CREAT|TRUNC)|^[0-9]+ +$calls\\(" >"$work/writes"; then
             fail "jorvaste95 $option touched files: $(cat "$work/writes")"
         fi
     done
