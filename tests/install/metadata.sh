@@ -29,7 +29,7 @@ appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree 
 key() {
     sed -n "s/^$1=//p" "$desktop"
 }
-# The command is in /usr/games, which Debian's PATH holds for every user session.
+# The command is in /usr/games, which Debian's default user PATH holds (/etc/profile).
 [ "$(key Exec)" = jorvaste95 ] && [ -x "$prefix/games/jorvaste95" ] ||
     fail "Exec=$(key Exec) does not name the installed launcher"
 [ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon), the icons are installed as $app_id"
