@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "AppAboutBox.h"
+#include "AppIcon.h"
 #include "Platform.h"
 #include "QtCuePlayer.h"
 #include "QtFileDialog.h"
@@ -13,7 +14,6 @@
 #include "TerminationSignals.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <memory>
 
@@ -30,7 +30,7 @@ int runProgram(char* programName, const std::function<void(StartUp&)>& afterStar
     // Lets docks and task bars match the windows with the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.jorvaste95"));
     // The program's icon also on the windows that set none (splash window, message boxes).
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
+    QApplication::setWindowIcon(appIcon());
     // Qt's own texts inside the file dialog (column headers, tooltips) in Finnish too.
     const QtFinnishTexts qtTexts;
 

@@ -10,6 +10,9 @@ JORVASTE_PACKAGES=(
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
+    # The package checks: lintian on the .deb, man to render the manual pages, strace to see
+    # that --help writes nothing.
+    lintian man-db strace
     xvfb xauth
     # The runtimes of scripts/test --sanitize (g++ pulls them in too).
     libasan8 libubsan1

@@ -1,6 +1,7 @@
 #include "EditorWindow.h"
 
 #include "AboutBox.h"
+#include "AppIcon.h"
 #include "EditorHost.h"
 #include "FileDialog.h"
 #include "MessageBoxes.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +38,7 @@ EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& h
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
+    setWindowIcon(appIcon());
     m_ui.lstSanasto->setModel(m_model.get());
     m_core.setWatcher(m_model.get());
     m_ui.lstSanasto->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "GameWindow.h"
 
 #include "AboutBox.h"
+#include "AppIcon.h"
 #include "EditorWindow.h"
 #include "FileDialog.h"
 #include "GameWindowLayout.h"
@@ -28,7 +29,7 @@ GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
+    setWindowIcon(appIcon());
     // Fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
