@@ -67,25 +67,32 @@ int main(int argc, char** argv)
     registerStartupBenchmarks();
     registerEventsBenchmarks();
 
+    const char* onX = "start-up on X";
     const char* startup = "start-up/measured";
     const char* minimal = "start-up/floor";
     const char* withText = "start-up variants/floor with text";
     const char* rss = "peak_rss_kib";
     SummaryReporter reporter(
         {
-            {"load", "load/measured", "load/floor", "", 3.0, 0},
-            {"open", "open/measured", "open/floor", "", 3.0, 0},
-            {"add, a new word", "add-new/measured", "add-new/floor", "", 0, 50.0},
-            {"add, a duplicate", "add-duplicate/measured", "add-duplicate/floor", "", 0, 50.0},
-            {"hand-over", "hand-over/measured", "hand-over/floor", "", 2.0, 0},
-            {"start-up", startup, minimal, "", 1.3, 0},
-            {"memory (peak RSS of start-up)", startup, minimal, rss, 1.3, 0},
+            {"load", "load/measured", "load/floor", "", 3.0, 0, ""},
+            {"open", "open/measured", "open/floor", "", 3.0, 0, ""},
+            {"add, a new word", "add-new/measured", "add-new/floor", "", 0, 50.0, ""},
+            {"add, a duplicate", "add-duplicate/measured", "add-duplicate/floor", "", 0, 50.0, ""},
+            {"hand-over", "hand-over/measured", "hand-over/floor", "", 2.0, 0, ""},
+            // The editor rows at 100,000 and 1,000,000 words (Open, Add, closing, each with its
+            // longest freeze) go here, from EditorBench.cpp.
+            // On X the floor runs in turns with the program, inside the same benchmark.
+            {"start-up on X, to the painted game window", onX, onX, "", 1.10, 0, "floor_ms"},
+            {"memory on X, peak to the painted game window", onX, onX, rss, 1.05, 0,
+             "floor_peak_rss_kib"},
+            {"start-up offscreen, exit step included", startup, minimal, "", 1.3, 0, ""},
+            {"memory offscreen (peak RSS of that start-up)", startup, minimal, rss, 1.3, 0, ""},
             // For reference: how much of start-up's gap is text, which the program's windows need
             // and the floor's blank window does not.
-            {"floor with text, beside the floor", withText, minimal, "", 0, 0},
-            {"start-up, beside the floor with text", startup, withText, "", 0, 0},
-            {"memory: floor with text, beside the floor", withText, minimal, rss, 0, 0},
-            {"memory: start-up, beside the floor with text", startup, withText, rss, 0, 0},
+            {"floor with text, beside the floor", withText, minimal, "", 0, 0, ""},
+            {"start-up, beside the floor with text", startup, withText, "", 0, 0, ""},
+            {"memory: floor with text, beside the floor", withText, minimal, rss, 0, 0, ""},
+            {"memory: start-up, beside the floor with text", startup, withText, rss, 0, 0, ""},
         },
         isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                               : benchmark::ConsoleReporter::OO_Tabular);

@@ -102,23 +102,24 @@ void SummaryReporter::Finalize()
             target = "ratio <= " + format(row.maxRatio, "%g") + "x";
         if (row.maxMs > 0)
             target = "<= " + format(row.maxMs, "%g") + " ms";
-        auto pick = [&](const std::optional<Value>& v, bool& ok) {
+        auto pick = [&](const std::optional<Value>& v, const std::string& counter, bool& ok) {
             ok = false;
             if (!v)
                 return 0.0;
-            if (row.counter.empty()) {
+            if (counter.empty()) {
                 ok = true;
                 return v->ms;
             }
-            const auto c = v->counters.find(row.counter);
+            const auto c = v->counters.find(counter);
             if (c == v->counters.end())
                 return 0.0;
             ok = true;
             return c->second;
         };
         bool haveMeasured = false, haveFloor = false;
-        const double m = pick(measured, haveMeasured);
-        const double f = pick(floorValue, haveFloor);
+        const double m = pick(measured, row.counter, haveMeasured);
+        const double f =
+            pick(floorValue, row.floorCounter.empty() ? row.counter : row.floorCounter, haveFloor);
         if (!haveMeasured) {
             md << "| " << row.label << " | not measured | | | " << target << " | "
                << (hasTarget ? "no" : "-") << " |\n";

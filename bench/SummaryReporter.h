@@ -22,6 +22,10 @@ public:
         std::string counter; // empty: time in ms; otherwise the counter to compare
         double maxRatio = 0; // target on measured / floor; 0 = none
         double maxMs = 0;    // target on the measured time itself; 0 = none
+        // When set, the floor's value is this counter of the floor benchmark, in the unit of
+        // counter (ms for a time row): for rows whose floor is run within the measured
+        // benchmark, turn about with it.
+        std::string floorCounter;
     };
 
     SummaryReporter(std::vector<Row> rows, OutputOptions options);
