@@ -46,7 +46,7 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
             envStore.emplace_back(*e);
     }
     envStore.emplace_back(screen == ChildScreen::X ? "QT_QPA_PLATFORM=xcb"
-                                              : "QT_QPA_PLATFORM=offscreen");
+                                                   : "QT_QPA_PLATFORM=offscreen");
     std::vector<char*> envp;
     for (std::string& e : envStore)
         envp.push_back(e.data());
@@ -108,12 +108,13 @@ ChildRun measureChild(const QString& program, const QStringList& arguments, cons
     ChildRun result;
     result.errors = meter.errors;
     const QList<QByteArray> fields = meter.output.trimmed().split(' ');
-    if (meter.exitCode != 0 || fields.size() != 5)
+    if (meter.exitCode != 0 || fields.size() != 6)
         return result;
     result.seconds = fields[0].toDouble();
     result.peakRssKib = fields[1].toLong();
     result.exitCode = fields[2].toInt();
     result.firstPaintSeconds = fields[3].toDouble();
     result.firstPaintPeakKib = fields[4].toLong();
+    result.firstPaintCpuSeconds = fields[5].toDouble();
     return result;
 }

@@ -12,9 +12,10 @@ struct ChildRun {
     // the time from the fork to it and the peak memory until then; otherwise negative.
     double firstPaintSeconds = -1;
     long firstPaintPeakKib = -1;
-    int exitCode = -1;   // -1 when the child did not exit normally
-    QByteArray output;   // its standard output
-    QByteArray errors;   // its standard error
+    double firstPaintCpuSeconds = -1; // the child's CPU time until then
+    int exitCode = -1;                // -1 when the child did not exit normally
+    QByteArray output;                // its standard output
+    QByteArray errors;                // its standard error
 };
 
 // Where a child's windows go: headless, or the X server of this environment's DISPLAY.

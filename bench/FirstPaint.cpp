@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace {
 
 // VmHWM of /proc/self/status: the most resident memory this process has had so far.
@@ -56,7 +58,13 @@ void FirstPaint::report()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-    std::printf("first-paint %lld %ld\n", ns, peakResidentKib());
+    // The CPU time of all the process's threads so far, for telling work from waiting.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long long cpuUs =
+        (static_cast<long long>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000LL +
+        usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+    std::printf("first-paint %lld %ld %lld\n", ns, peakResidentKib(), cpuUs);
     std::fflush(stdout);
     if (m_done)
         m_done();
@@ -120,15 +128,17 @@ QStringList windowCensus(const QWidget& window)
                     .arg(f.family())
                     .arg(f.pointSizeF())
                     .arg(f.bold() ? QStringLiteral(" bold") : QString())
-                    .arg(menu ? w->property("title").toString()
-                         : w->isWindow() ? w->windowTitle() : masked(text(*w)));
+                    .arg(menu            ? w->property("title").toString()
+                         : w->isWindow() ? w->windowTitle()
+                                         : masked(text(*w)));
         if (menu) {
             // A menu's items in their order, on its own line (the lines are sorted).
             for (const QAction* a : w->actions()) {
-                line += a->isSeparator() ? QStringLiteral(" |-")
-                                         : QStringLiteral(" |\"%1\"%2").arg(
-                                               a->text(), a->isCheckable() ? QStringLiteral(" checkable")
-                                                                           : QString());
+                line += a->isSeparator()
+                            ? QStringLiteral(" |-")
+                            : QStringLiteral(" |\"%1\"%2")
+                                  .arg(a->text(),
+                                       a->isCheckable() ? QStringLiteral(" checkable") : QString());
                 ++actions;
             }
         }

@@ -11,8 +11,9 @@ class QEvent;
 // Reports the first painted frame of one top-level window to the benchmark: once the window's
 // first paint has been drawn and flushed and the window system has taken it (a round trip to
 // the server), it writes "first-paint <monotonic ns> <peak resident KiB so far>" to standard
-// output, then calls done. Installed on the application, it finds the window by objectName,
-// so it also sees a window that is painted before its maker returns.
+// output, then calls done; "<CPU µs>" follows, the process's CPU time until then. Installed on the
+// application, it finds the window by objectName, so it also sees a window that is painted before
+// its maker returns.
 class FirstPaint : public QObject {
 public:
     FirstPaint(QString windowName, std::function<void()> done);

@@ -149,8 +149,8 @@ void buildWindow(QMainWindow& window, const Scale& s)
 
     auto* word = new QGroupBox(QStringLiteral(" Sana "), client);
     word->setGeometry(s.rect(120, 2520, 4875, 1275));
-    label(word, QStringLiteral("_ _ _ _ _ _ _ _ _ "), s.rect(60, 300, 4755, 375),
-          Qt::AlignHCenter, sans(12));
+    label(word, QStringLiteral("_ _ _ _ _ _ _ _ _ "), s.rect(60, 300, 4755, 375), Qt::AlignHCenter,
+          sans(12));
     label(word, QString(), s.rect(60, 720, 4755, 495), Qt::AlignHCenter, sans(18, true), true);
 
     auto* gallows = new QFrame(client);

@@ -1,8 +1,9 @@
 // Runs a program and reports on standard output, in one line:
-// "<seconds> <peak KiB> <exit status> <first paint seconds> <first paint peak KiB>"
+// "<seconds> <peak KiB> <exit status> <first paint seconds> <first paint peak KiB> <CPU seconds>"
 // The first two are the child's whole run, from the fork to its end; the last two are what the
-// child itself reported in a "first-paint <monotonic ns> <peak KiB>" line on its standard output
-// (bench/FirstPaint.h), taken from the same fork, or "-1 -1" when it reported none.
+// child itself reported in a "first-paint <monotonic ns> <peak KiB> <CPU µs>" line on its standard
+// output (bench/FirstPaint.h), the time taken from the same fork, or "-1 -1 -1" when it reported
+// none.
 //
 // The benchmark cannot measure its children itself: a child's ru_maxrss includes the memory of
 // the process it was forked from, up to the exec, and the benchmark process is large. Started
@@ -66,13 +67,18 @@ int main(int argc, char** argv)
     const double seconds = static_cast<double>(monotonicNs() - start) / 1e9;
     double paintSeconds = -1;
     long paintKib = -1;
+    double cpuSeconds = -1;
     const std::size_t at = output.find("first-paint ");
     if (at != std::string::npos) {
         long long paintNs = 0;
-        if (std::sscanf(output.c_str() + at, "first-paint %lld %ld", &paintNs, &paintKib) == 2)
+        long long cpuUs = 0;
+        if (std::sscanf(output.c_str() + at, "first-paint %lld %ld %lld", &paintNs, &paintKib,
+                        &cpuUs) == 3) {
             paintSeconds = static_cast<double>(paintNs - start) / 1e9;
+            cpuSeconds = static_cast<double>(cpuUs) / 1e6;
+        }
     }
-    std::printf("%.6f %ld %d %.6f %ld\n", seconds, usage.ru_maxrss,
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1, paintSeconds, paintKib);
+    std::printf("%.6f %ld %d %.6f %ld %.6f\n", seconds, usage.ru_maxrss,
+                WIFEXITED(status) ? WEXITSTATUS(status) : -1, paintSeconds, paintKib, cpuSeconds);
     return 0;
 }

@@ -10,26 +10,38 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
-// A start directory as a player's: the default vocabulary with 32,767 words and the sounds.
+// A start directory as a player's: the default vocabulary with the first count of the 32,767
+// words, and the sounds.
+QString makeStartDirectory(const QString& name, int count)
+{
+    const BenchData& data = BenchData::get();
+    const QString path = data.dirPath + QLatin1Char('/') + name;
+    QDir().mkpath(path);
+    QFile vocabulary(path + QStringLiteral("/jorva95.dic"));
+    if (vocabulary.open(QIODevice::WriteOnly))
+        vocabulary.write(WordGenerator::fileBytes(data.words.mid(0, count)));
+    for (int i = 1; i <= 5; ++i) {
+        const QString sound = QStringLiteral("jrvasnd%1.wav").arg(i);
+        QFile::copy(QStringLiteral(JORVASTE_SOURCE_DIR "/data/sounds/") + sound,
+                    path + QLatin1Char('/') + sound);
+    }
+    return path;
+}
+
 QString startDirectory()
 {
-    static const QString dir = [] {
-        const BenchData& data = BenchData::get();
-        const QString path = data.dirPath + QStringLiteral("/start");
-        QDir().mkpath(path);
-        QFile vocabulary(path + QStringLiteral("/jorva95.dic"));
-        if (vocabulary.open(QIODevice::WriteOnly))
-            vocabulary.write(WordGenerator::fileBytes(data.words));
-        for (int i = 1; i <= 5; ++i) {
-            const QString name = QStringLiteral("jrvasnd%1.wav").arg(i);
-            QFile::copy(QStringLiteral(JORVASTE_SOURCE_DIR "/data/sounds/") + name,
-                        path + QLatin1Char('/') + name);
-        }
-        return path;
-    }();
+    static const QString dir = makeStartDirectory(QStringLiteral("start"), BenchData::WordCount);
+    return dir;
+}
+
+// The same with 100 words: beside the full one, it tells what the words cost at start-up.
+QString smallStartDirectory()
+{
+    static const QString dir = makeStartDirectory(QStringLiteral("start-100"), 100);
     return dir;
 }
 
@@ -51,49 +63,54 @@ QString gameWindowSize()
     return size;
 }
 
-void timeChild(benchmark::State& state, const QString& program, const QStringList& arguments)
+// Headless, the whole run to the end of its exit step: the program, the blank floor (a
+// window of the game window's size) and the floor with one line of text, in turns (the order
+// rotates), so that all three meet the same moments of a shared machine. The iteration time is
+// the program's; the floors' times and all peaks are counters.
+void startupOffscreen(benchmark::State& state)
 {
-    double peakSum = 0;
-    long count = 0;
-    for (auto _ : state) {
-        const ChildRun run = measureChild(program, arguments, startDirectory());
-        if (run.exitCode != 0) {
-            std::fprintf(stderr, "bench: %s failed (exit %d)\n%s\n", qPrintable(program),
-                         run.exitCode, run.errors.constData());
-            state.SkipWithError("the child process failed");
-            break;
-        }
-        state.SetIterationTime(run.seconds);
-        peakSum += static_cast<double>(run.peakRssKib);
-        ++count;
-    }
-    if (count > 0)
-        state.counters["peak_rss_kib"] = peakSum / static_cast<double>(count);
-}
-
-void startupMeasured(benchmark::State& state)
-{
-    if (gameWindowSize().isEmpty()) {
+    const QString size = gameWindowSize();
+    if (size.isEmpty()) {
         state.SkipWithError("the start-up probe does not run");
         return;
     }
-    timeChild(state, QStringLiteral(JORVASTE_STARTUP_PROBE), {});
-}
-
-void startupFloor(benchmark::State& state)
-{
-    const QString size = gameWindowSize();
-    timeChild(state, QStringLiteral(JORVASTE_MINIMAL_QT),
-              {size.isEmpty() ? QStringLiteral("640x480") : size});
-}
-
-// The floor with a line of text: a reference row, telling how much of the gap to the floor is the
-// fonts and the text shaping that any window with text needs.
-void startupVariant(benchmark::State& state, const char* program)
-{
-    const QString size = gameWindowSize();
-    timeChild(state, QString::fromLocal8Bit(program),
-              {size.isEmpty() ? QStringLiteral("640x480") : size, QStringLiteral("--text")});
+    struct Child {
+        QString program;
+        QStringList arguments;
+        double seconds = 0;
+        double kib = 0;
+    };
+    Child children[] = {{QStringLiteral(JORVASTE_STARTUP_PROBE), {}},
+                        {QStringLiteral(JORVASTE_MINIMAL_QT), {size}},
+                        {QStringLiteral(JORVASTE_MINIMAL_QT), {size, QStringLiteral("--text")}}};
+    long count = 0;
+    for (auto _ : state) {
+        double probeSeconds = 0;
+        for (int k = 0; k < 3; ++k) {
+            Child& child = children[(count + k) % 3];
+            const ChildRun run = measureChild(child.program, child.arguments, startDirectory());
+            if (run.exitCode != 0) {
+                std::fprintf(stderr, "bench: %s failed (exit %d)\n%s\n", qPrintable(child.program),
+                             run.exitCode, run.errors.constData());
+                state.SkipWithError("the child process failed");
+                return;
+            }
+            child.seconds += run.seconds;
+            child.kib += static_cast<double>(run.peakRssKib);
+            if (&child == &children[0])
+                probeSeconds = run.seconds;
+        }
+        state.SetIterationTime(probeSeconds);
+        ++count;
+    }
+    if (count > 0) {
+        const double n = static_cast<double>(count);
+        state.counters["peak_rss_kib"] = children[0].kib / n;
+        state.counters["floor_ms"] = children[1].seconds * 1000.0 / n;
+        state.counters["floor_peak_rss_kib"] = children[1].kib / n;
+        state.counters["text_ms"] = children[2].seconds * 1000.0 / n;
+        state.counters["text_peak_rss_kib"] = children[2].kib / n;
+    }
 }
 
 // On X: the floor must show what the game window shows (see windowCensus). Checked once; an
@@ -101,12 +118,12 @@ void startupVariant(benchmark::State& state, const char* program)
 QString censusMismatch()
 {
     static const QString mismatch = [] {
-        const ChildRun probe = runChild(QStringLiteral(JORVASTE_STARTUP_PROBE),
-                                        {QStringLiteral("--census")}, startDirectory(),
-                                        ChildScreen::X);
-        const ChildRun floor = runChild(QStringLiteral(JORVASTE_SAME_RESULT_FLOOR),
-                                        {QStringLiteral("--census")}, startDirectory(),
-                                        ChildScreen::X);
+        const ChildRun probe =
+            runChild(QStringLiteral(JORVASTE_STARTUP_PROBE), {QStringLiteral("--census")},
+                     startDirectory(), ChildScreen::X);
+        const ChildRun floor =
+            runChild(QStringLiteral(JORVASTE_SAME_RESULT_FLOOR), {QStringLiteral("--census")},
+                     startDirectory(), ChildScreen::X);
         if (probe.exitCode != 0 || floor.exitCode != 0)
             return QStringLiteral("the census did not run:\n") +
                    QString::fromLocal8Bit(probe.errors + floor.errors);
@@ -131,24 +148,30 @@ QString censusMismatch()
 
 // One run to the first painted frame on X: the time from the fork and the peak memory until
 // then. False when the child failed.
-bool firstPaint(const QString& program, const QStringList& arguments, double& seconds, long& kib)
+struct PaintRun {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    long kib = 0;
+};
+
+bool firstPaint(const QString& program, const QStringList& arguments, const QString& dir,
+                PaintRun& result)
 {
-    const ChildRun run = measureChild(program, arguments, startDirectory(), ChildScreen::X);
+    const ChildRun run = measureChild(program, arguments, dir, ChildScreen::X);
     if (run.exitCode != 0 || run.firstPaintSeconds < 0) {
         std::fprintf(stderr, "bench: %s failed on X (exit %d, first paint %s)\n%s\n",
                      qPrintable(program), run.exitCode,
                      run.firstPaintSeconds < 0 ? "not seen" : "seen", run.errors.constData());
         return false;
     }
-    seconds = run.firstPaintSeconds;
-    kib = run.firstPaintPeakKib;
+    result = {run.firstPaintSeconds, run.firstPaintCpuSeconds, run.firstPaintPeakKib};
     return true;
 }
 
 // The program and its same-result floor, run in turns (which goes first alternates), so that
 // both meet the same moments of a shared machine. The iteration time is the program's; the
 // floor's time and both peaks are counters.
-void startupOnX(benchmark::State& state)
+void startupOnX(benchmark::State& state, QString (*directory)())
 {
     if (!haveXServer()) {
         state.SkipWithError("no X server (DISPLAY); scripts/bench starts one");
@@ -163,29 +186,39 @@ void startupOnX(benchmark::State& state)
     const QString probe = QStringLiteral(JORVASTE_STARTUP_PROBE);
     const QString floor = QStringLiteral(JORVASTE_SAME_RESULT_FLOOR);
     const QStringList probeArgs{QStringLiteral("--first-paint")};
-    double floorSeconds = 0, peak = 0, floorPeak = 0;
+    const QString dir = directory();
+    PaintRun warmUp;
+    // Untimed: the first start writes the settings file, which the later ones read.
+    if (!firstPaint(probe, probeArgs, dir, warmUp) || !firstPaint(floor, {}, dir, warmUp)) {
+        state.SkipWithError("the child process failed on X");
+        return;
+    }
+    PaintRun sum, floorSum;
     long count = 0;
     for (auto _ : state) {
-        double s = 0, fs = 0;
-        long kib = 0, fkib = 0;
+        PaintRun p, f;
         const bool ok = (count % 2 == 0)
-                            ? firstPaint(probe, probeArgs, s, kib) && firstPaint(floor, {}, fs, fkib)
-                            : firstPaint(floor, {}, fs, fkib) && firstPaint(probe, probeArgs, s, kib);
+                            ? firstPaint(probe, probeArgs, dir, p) && firstPaint(floor, {}, dir, f)
+                            : firstPaint(floor, {}, dir, f) && firstPaint(probe, probeArgs, dir, p);
         if (!ok) {
             state.SkipWithError("the child process failed on X");
             break;
         }
-        state.SetIterationTime(s);
-        floorSeconds += fs;
-        peak += static_cast<double>(kib);
-        floorPeak += static_cast<double>(fkib);
+        state.SetIterationTime(p.seconds);
+        for (auto [total, run] : {std::pair{&sum, &p}, std::pair{&floorSum, &f}}) {
+            total->seconds += run->seconds;
+            total->cpuSeconds += run->cpuSeconds;
+            total->kib += run->kib;
+        }
         ++count;
     }
     if (count > 0) {
         const double n = static_cast<double>(count);
-        state.counters["floor_ms"] = floorSeconds * 1000.0 / n;
-        state.counters["peak_rss_kib"] = peak / n;
-        state.counters["floor_peak_rss_kib"] = floorPeak / n;
+        state.counters["floor_ms"] = floorSum.seconds * 1000.0 / n;
+        state.counters["cpu_ms"] = sum.cpuSeconds * 1000.0 / n;
+        state.counters["floor_cpu_ms"] = floorSum.cpuSeconds * 1000.0 / n;
+        state.counters["peak_rss_kib"] = static_cast<double>(sum.kib) / n;
+        state.counters["floor_peak_rss_kib"] = static_cast<double>(floorSum.kib) / n;
     }
 }
 
@@ -194,21 +227,16 @@ void startupOnX(benchmark::State& state)
 void registerStartupBenchmarks()
 {
     // On a real X server with a window manager, to the game window's first painted frame.
-    benchmark::RegisterBenchmark("start-up on X", startupOnX)
+    benchmark::RegisterBenchmark("start-up on X", startupOnX, startDirectory)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(6);
+    benchmark::RegisterBenchmark("start-up on X, 100 words", startupOnX, smallStartDirectory)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(6);
     // Headless, the whole run to the end of the exit step.
-    benchmark::RegisterBenchmark("start-up/measured", startupMeasured)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("start-up/floor", startupFloor)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("start-up variants/floor with text", startupVariant,
-                                 JORVASTE_MINIMAL_QT)
+    benchmark::RegisterBenchmark("start-up offscreen", startupOffscreen)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(4);

@@ -31,7 +31,10 @@ std::string format(double value, const char* fmt)
 
 std::string quantity(double value, const std::string& counter)
 {
-    if (counter.empty())
+    // A counter whose name ends in "_ms" is a time; any other is a memory in KiB.
+    const bool time = counter.empty() ||
+                      (counter.size() > 3 && counter.compare(counter.size() - 3, 3, "_ms") == 0);
+    if (time)
         return value < 10 ? format(value, "%.2f ms") : format(value, "%.1f ms");
     return format(value / 1024.0, "%.1f MiB");
 }
