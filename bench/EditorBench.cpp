@@ -3,10 +3,10 @@
 #include "BenchData.h"
 #include "BenchHost.h"
 #include "EditorWindow.h"
-#include "Fakes.h"
 #include "Floors.h"
 #include "RunData.h"
 #include "VocabularyModel.h"
+#include "Fakes.h"
 
 #include <QAction>
 #include <QCheckBox>
