@@ -9,8 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,10 +64,22 @@ QString gameWindowSize()
     return size;
 }
 
-// Headless, the whole run to the end of its exit step: the program, the blank floor (a
-// window of the game window's size) and the floor with one line of text, in turns (the order
-// rotates), so that all three meet the same moments of a shared machine. The iteration time is
-// the program's; the floors' times and all peaks are counters.
+// Starts per repetition of each start-up benchmark. One iteration holds them all and reports
+// their median, so one start held up by the machine moves nothing.
+constexpr int StartsPerRepetition = 7;
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Headless, the whole run to the end of its exit step: the program, the blank floor (a window of
+// the game window's size) and the floor with one line of text, in turns (the order rotates), so
+// that all three meet the same moments of a shared machine. The time is the program's; the
+// floors' times and all peaks are counters.
 void startupOffscreen(benchmark::State& state)
 {
     const QString size = gameWindowSize();
@@ -77,40 +90,39 @@ void startupOffscreen(benchmark::State& state)
     struct Child {
         QString program;
         QStringList arguments;
-        double seconds = 0;
-        double kib = 0;
+        std::vector<double> seconds;
+        std::vector<double> kib;
     };
-    Child children[] = {{QStringLiteral(JORVASTE_STARTUP_PROBE), {}},
-                        {QStringLiteral(JORVASTE_MINIMAL_QT), {size}},
-                        {QStringLiteral(JORVASTE_MINIMAL_QT), {size, QStringLiteral("--text")}}};
-    long count = 0;
+    Child children[] = {
+        {QStringLiteral(JORVASTE_STARTUP_PROBE), {}, {}, {}},
+        {QStringLiteral(JORVASTE_MINIMAL_QT), {size}, {}, {}},
+        {QStringLiteral(JORVASTE_MINIMAL_QT), {size, QStringLiteral("--text")}, {}, {}}};
     for (auto _ : state) {
-        double probeSeconds = 0;
-        for (int k = 0; k < 3; ++k) {
-            Child& child = children[(count + k) % 3];
-            const ChildRun run = measureChild(child.program, child.arguments, startDirectory());
-            if (run.exitCode != 0) {
-                std::fprintf(stderr, "bench: %s failed (exit %d)\n%s\n", qPrintable(child.program),
-                             run.exitCode, run.errors.constData());
-                state.SkipWithError("the child process failed");
-                return;
-            }
-            child.seconds += run.seconds;
-            child.kib += static_cast<double>(run.peakRssKib);
-            if (&child == &children[0])
-                probeSeconds = run.seconds;
+        for (Child& child : children) {
+            child.seconds.clear();
+            child.kib.clear();
         }
-        state.SetIterationTime(probeSeconds);
-        ++count;
+        for (int round = 0; round < StartsPerRepetition; ++round) {
+            for (int k = 0; k < 3; ++k) {
+                Child& child = children[(round + k) % 3];
+                const ChildRun run = measureChild(child.program, child.arguments, startDirectory());
+                if (run.exitCode != 0) {
+                    std::fprintf(stderr, "bench: %s failed (exit %d)\n%s\n",
+                                 qPrintable(child.program), run.exitCode, run.errors.constData());
+                    state.SkipWithError("the child process failed");
+                    return;
+                }
+                child.seconds.push_back(run.seconds);
+                child.kib.push_back(static_cast<double>(run.peakRssKib));
+            }
+        }
+        state.SetIterationTime(median(children[0].seconds));
     }
-    if (count > 0) {
-        const double n = static_cast<double>(count);
-        state.counters["peak_rss_kib"] = children[0].kib / n;
-        state.counters["floor_ms"] = children[1].seconds * 1000.0 / n;
-        state.counters["floor_peak_rss_kib"] = children[1].kib / n;
-        state.counters["text_ms"] = children[2].seconds * 1000.0 / n;
-        state.counters["text_peak_rss_kib"] = children[2].kib / n;
-    }
+    state.counters["peak_rss_kib"] = median(children[0].kib);
+    state.counters["floor_ms"] = median(children[1].seconds) * 1000.0;
+    state.counters["floor_peak_rss_kib"] = median(children[1].kib);
+    state.counters["text_ms"] = median(children[2].seconds) * 1000.0;
+    state.counters["text_peak_rss_kib"] = median(children[2].kib);
 }
 
 // On X: the floor must show what the game window shows (see windowCensus). Checked once; an
@@ -169,8 +181,8 @@ bool firstPaint(const QString& program, const QStringList& arguments, const QStr
 }
 
 // The program and its same-result floor, run in turns (which goes first alternates), so that
-// both meet the same moments of a shared machine. The iteration time is the program's; the
-// floor's time and both peaks are counters.
+// both meet the same moments of a shared machine. The time is the program's; the floor's time,
+// both CPU times and both peaks are counters.
 void startupOnX(benchmark::State& state, QString (*directory)())
 {
     if (!haveXServer()) {
@@ -193,33 +205,32 @@ void startupOnX(benchmark::State& state, QString (*directory)())
         state.SkipWithError("the child process failed on X");
         return;
     }
-    PaintRun sum, floorSum;
-    long count = 0;
+    std::vector<double> seconds, floorSeconds, cpu, floorCpu, kib, floorKib;
     for (auto _ : state) {
-        PaintRun p, f;
-        const bool ok = (count % 2 == 0)
-                            ? firstPaint(probe, probeArgs, dir, p) && firstPaint(floor, {}, dir, f)
-                            : firstPaint(floor, {}, dir, f) && firstPaint(probe, probeArgs, dir, p);
-        if (!ok) {
-            state.SkipWithError("the child process failed on X");
-            break;
+        for (int round = 0; round < StartsPerRepetition; ++round) {
+            PaintRun p, f;
+            const bool ok =
+                (round % 2 == 0)
+                    ? firstPaint(probe, probeArgs, dir, p) && firstPaint(floor, {}, dir, f)
+                    : firstPaint(floor, {}, dir, f) && firstPaint(probe, probeArgs, dir, p);
+            if (!ok) {
+                state.SkipWithError("the child process failed on X");
+                return;
+            }
+            seconds.push_back(p.seconds);
+            floorSeconds.push_back(f.seconds);
+            cpu.push_back(p.cpuSeconds);
+            floorCpu.push_back(f.cpuSeconds);
+            kib.push_back(static_cast<double>(p.kib));
+            floorKib.push_back(static_cast<double>(f.kib));
         }
-        state.SetIterationTime(p.seconds);
-        for (auto [total, run] : {std::pair{&sum, &p}, std::pair{&floorSum, &f}}) {
-            total->seconds += run->seconds;
-            total->cpuSeconds += run->cpuSeconds;
-            total->kib += run->kib;
-        }
-        ++count;
+        state.SetIterationTime(median(seconds));
     }
-    if (count > 0) {
-        const double n = static_cast<double>(count);
-        state.counters["floor_ms"] = floorSum.seconds * 1000.0 / n;
-        state.counters["cpu_ms"] = sum.cpuSeconds * 1000.0 / n;
-        state.counters["floor_cpu_ms"] = floorSum.cpuSeconds * 1000.0 / n;
-        state.counters["peak_rss_kib"] = static_cast<double>(sum.kib) / n;
-        state.counters["floor_peak_rss_kib"] = static_cast<double>(floorSum.kib) / n;
-    }
+    state.counters["floor_ms"] = median(floorSeconds) * 1000.0;
+    state.counters["cpu_ms"] = median(cpu) * 1000.0;
+    state.counters["floor_cpu_ms"] = median(floorCpu) * 1000.0;
+    state.counters["peak_rss_kib"] = median(kib);
+    state.counters["floor_peak_rss_kib"] = median(floorKib);
 }
 
 } // namespace
@@ -230,14 +241,14 @@ void registerStartupBenchmarks()
     benchmark::RegisterBenchmark("start-up on X", startupOnX, startDirectory)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(6);
+        ->Iterations(1);
     benchmark::RegisterBenchmark("start-up on X, 100 words", startupOnX, smallStartDirectory)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(6);
+        ->Iterations(1);
     // Headless, the whole run to the end of the exit step.
     benchmark::RegisterBenchmark("start-up offscreen", startupOffscreen)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(4);
+        ->Iterations(1);
 }
