@@ -17,7 +17,30 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// Ends the process at once with status, without the destructors and exit handlers that would
+// wait for a thread held up in the audio back end or free what it still uses.
+[[noreturn]] void endNow(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check the normal exit would have run.
+    __lsan_do_leak_check();
+#endif
+    ::_exit(status);
+}
+
+} // namespace
 
 int runProgram(char* programName, const std::function<void(StartUp&)>& afterStart)
 {
@@ -25,6 +48,8 @@ int runProgram(char* programName, const std::function<void(StartUp&)>& afterStar
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
 
+    // Before any thread starts: the environment is read by the sound server's client library.
+    QtCuePlayer::nameSoundStream();
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(qtArgc, qtArgv);
     // The exit step alone ends the run, with its own status.
@@ -60,5 +85,9 @@ int runProgram(char* programName, const std::function<void(StartUp&)>& afterStar
     if (afterStart)
         afterStart(startUp);
     QApplication::exec();
+    // The exit step has written the settings; a sound thread held up by a sound server that does
+    // not answer must not hold up the end of the run.
+    if (!cues.finish())
+        endNow(startUp.exitStatus());
     return startUp.exitStatus();
 }

@@ -11,6 +11,8 @@ JORVASTE_PACKAGES=(
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
     xvfb xauth
+    # A sound server of the tests' own, to check what the mixer shows of the game's sound.
+    pulseaudio pulseaudio-utils
     # The runtimes of scripts/test --sanitize (g++ pulls them in too).
     libasan8 libubsan1
 )
