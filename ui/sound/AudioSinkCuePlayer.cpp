@@ -21,7 +21,9 @@ namespace {
 // thread says of the sound server; everything else goes on to the handler that was there.
 thread_local bool t_onSoundThread = false;
 std::atomic<QtMessageHandler> g_forward{nullptr};
-std::atomic<int> g_filterUsers{0};
+// Installing and removing happen on the thread that makes and ends the players.
+int g_filterUsers = 0;
+bool g_filterInstalled = false;
 
 void quietAudioBackEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -38,21 +40,23 @@ void quietAudioBackEnd(QtMsgType type, const QMessageLogContext& context, const 
 
 void installFilter()
 {
-    if (g_filterUsers.fetch_add(1) == 0)
-        g_forward.store(qInstallMessageHandler(quietAudioBackEnd));
+    if (g_filterUsers++ > 0 || g_filterInstalled)
+        return;
+    g_forward.store(qInstallMessageHandler(quietAudioBackEnd));
+    g_filterInstalled = true;
 }
 
 void removeFilter()
 {
-    if (g_filterUsers.fetch_sub(1) != 1)
+    if (--g_filterUsers > 0)
         return;
     const QtMessageHandler current = qInstallMessageHandler(g_forward.load());
-    // A handler installed after ours stays, and ours stays below it: it forwards to the one
-    // before.
-    if (current != quietAudioBackEnd)
-        qInstallMessageHandler(current);
-    else
-        g_forward.store(nullptr);
+    if (current == quietAudioBackEnd) {
+        g_filterInstalled = false;
+        return;
+    }
+    // A handler installed after ours calls ours in turn: both stay as they are.
+    qInstallMessageHandler(current);
 }
 
 // How long finish() waits in the destructor for a sound thread that is not held.
