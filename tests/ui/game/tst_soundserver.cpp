@@ -171,7 +171,9 @@ void TestSoundServer::cuesNeverHoldTheWindowWhileTheServerIsSilent()
     qInfo("longest cue call %lld ms, longest pause of the event loop %lld ms", longestCall,
           longestPause);
     QVERIFY2(longestCall < 100, qPrintable(QString::number(longestCall)));
-    QVERIFY2(longestPause < 100, qPrintable(QString::number(longestPause)));
+    // Held by the server, the loop would stop for good (the client library gives up on an
+    // answer after 30 s); the bound leaves room for a busy machine.
+    QVERIFY2(longestPause < 500, qPrintable(QString::number(longestPause)));
     // The sound thread waits for the server, and its end does not wait for it.
     QVERIFY(seen().isEmpty());
     QElapsedTimer ending;
@@ -206,7 +208,11 @@ void TestSoundServer::exitDoesNotWaitForTheSoundThread()
     QTRY_VERIFY_WITH_TIMEOUT(server.clients() > 0, 5000);
     const QList<int> presses = pressTimes(output);
     QCOMPARE(presses.size(), 5);
-    for (int held : presses)
+    qInfo("the presses held the window %s ms", output.simplified().constData());
+    // The first press also loads the sound module (from a cold disk cache that may take a
+    // while); none waits for the server.
+    QVERIFY2(presses.front() < 1000, output.constData());
+    for (int held : presses.mid(1))
         QVERIFY2(held < 100, output.constData());
 
     // Held in the sound thread, the game still ends at once, with its settings written.
@@ -304,13 +310,20 @@ void TestSoundServer::mixerShowsTheGamesStream()
             return streams.contains("Sink Input #");
         }(),
         Patience);
-    qInfo("%s", streams.constData());
+    for (const QByteArray& line : streams.split('\n'))
+        if (line.contains("media.") || line.contains("application.name") ||
+            line.contains("application.icon_name"))
+            qInfo("%s", line.trimmed().constData());
     for (const QString& property : expected)
         QVERIFY2(streams.contains(property.toUtf8()), qPrintable(property));
 
     ::kill(static_cast<pid_t>(game.processId()), SIGTERM);
     QVERIFY(game.waitForFinished(Patience));
-    QCOMPARE(game.exitCode(), 0);
+    QVERIFY2(game.exitStatus() == QProcess::NormalExit && game.exitCode() == 0,
+             qPrintable(QStringLiteral("status %1, code %2: %3")
+                            .arg(game.exitStatus())
+                            .arg(game.exitCode())
+                            .arg(QString::fromLocal8Bit(game.readAllStandardError()))));
 }
 
 QTEST_GUILESS_MAIN(TestSoundServer)
