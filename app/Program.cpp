@@ -21,6 +21,9 @@
 #include <memory>
 #include <unistd.h>
 
+// The sanitized build's exit checks (tests/sanitizer/WidgetLeakCheck.cpp), when linked in.
+extern "C" __attribute__((weak)) void jorvaste_sanitizer_exit_checks();
+
 namespace {
 
 // Ends the process at once with status, without the destructors and exit handlers that would
@@ -34,9 +37,20 @@ namespace {
     ::_exit(status);
 }
 
-} // namespace
+// Ends a run that has used the audio back end, once everything of the run is destroyed. Qt 6.4's
+// PulseAudio back end drops its connection to the sound server in its exit-time destructor
+// without holding the lock of its own thread, which may be reading a message from the server
+// in that moment (the sink changing state as the game's stream leaves it): the ending process
+// would crash. The library's exit-time destructors are therefore skipped; the sanitized build's
+// exit checks run here instead.
+[[noreturn]] void endAfterSound(int status)
+{
+    if (jorvaste_sanitizer_exit_checks)
+        jorvaste_sanitizer_exit_checks();
+    endNow(status);
+}
 
-int runProgram(char* programName, const std::function<void(StartUp&)>& afterStart)
+int runGame(char* programName, const std::function<void(StartUp&)>& afterStart, bool& usedSound)
 {
     // The program takes no arguments: Qt gets the program name alone.
     int qtArgc = 1;
@@ -83,5 +97,17 @@ int runProgram(char* programName, const std::function<void(StartUp&)>& afterStar
     // not answer must not hold up the end of the run.
     if (!cues.finish())
         endNow(startUp.exitStatus());
+    usedSound = cues.loadedModule();
     return startUp.exitStatus();
+}
+
+} // namespace
+
+int runProgram(char* programName, const std::function<void(StartUp&)>& afterStart)
+{
+    bool usedSound = false;
+    const int status = runGame(programName, afterStart, usedSound);
+    if (usedSound)
+        endAfterSound(status);
+    return status;
 }

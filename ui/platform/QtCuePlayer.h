@@ -28,6 +28,9 @@ public:
     // Ends the loaded player; false while its sound thread is held up (see CuePlayer).
     bool finish(int waitMs = FinishMs) override;
 
+    // Whether the sound module was loaded (the audio back end may then have run).
+    bool loadedModule() const { return m_triedToLoad; }
+
     // How long the end of the run waits for a sound thread that is not held up.
     static constexpr int FinishMs = 250;
 
