@@ -12,6 +12,10 @@ class CuePlayer {
 public:
     virtual ~CuePlayer() = default;
     virtual void play(const QString& path) = 0;
+    // Stops the sound at the end of the run, waiting at most waitMs for whatever plays it.
+    // false: that is held up (a sound server that does not answer) and was left running, so
+    // the process must end without waiting for it; the player must then not be destroyed.
+    virtual bool finish([[maybe_unused]] int waitMs) { return true; }
 };
 
 // The cue table. The paths are fixed once, from the program directory given at construction

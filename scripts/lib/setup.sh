@@ -14,6 +14,8 @@ JORVASTE_PACKAGES=(
     # that --help writes nothing.
     lintian man-db strace
     xvfb xauth
+    # A sound server of the tests' own, to check what the mixer shows of the game's sound.
+    pulseaudio pulseaudio-utils
     # The runtimes of scripts/test --sanitize (g++ pulls them in too).
     libasan8 libubsan1
 )
