@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <limits>
 #include <vector>
 
 #include <sys/types.h>
@@ -149,7 +150,7 @@ bool WordFieldReader::fill()
     }
     m_end = n;
     m_detector.feed(QByteArrayView(data, n));
-    if (n == ChunkSize && allZero(data, n))
+    if (n == ChunkSize && m_device.pos() > m_dataUntil && allZero(data, n))
         skipHole();
     if (n > 0 && m_inField && m_progress)
         m_progress();
@@ -168,14 +169,22 @@ void WordFieldReader::skipHole()
     if (!file || file->isSequential() || file->handle() < 0)
         return;
     const qint64 pos = file->pos();
-    off_t data = ::lseek(file->handle(), static_cast<off_t>(pos), SEEK_DATA);
+    const int fd = file->handle();
+    off_t data = ::lseek(fd, static_cast<off_t>(pos), SEEK_DATA);
     if (data < 0) {
-        if (errno != ENXIO)
-            return; // no holes told on this file system: it is read as it is
+        if (errno != ENXIO) {
+            m_dataUntil = std::numeric_limits<qint64>::max(); // no holes told here: read all
+            return;
+        }
         data = static_cast<off_t>(file->size()); // a hole to the end
     }
-    // The lookup moved the descriptor only to data, which the seek makes Qt's position too.
-    if (data > pos && !file->seek(data))
+    if (data == pos) {
+        // Zeros written out, not a hole: none is asked for again before the next one.
+        const off_t hole = ::lseek(fd, static_cast<off_t>(pos), SEEK_HOLE);
+        m_dataUntil = hole < 0 ? std::numeric_limits<qint64>::max() : static_cast<qint64>(hole);
+    }
+    // The lookups moved the descriptor, which the seek puts where reading goes on.
+    if (!file->seek(data))
         throw Failure(FailureCode::DeviceIO, m_path);
 }
 

@@ -68,6 +68,7 @@ private:
     qsizetype m_end = 0;
     bool m_started = false;
     bool m_inField = false;
+    qint64 m_dataUntil = 0; // no hole before this offset, so none is looked for
     Utf8Detector m_detector;
     std::function<void()> m_progress;
 
