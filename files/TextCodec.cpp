@@ -118,14 +118,10 @@ void Utf8Detector::feed(QByteArrayView bytes)
     unsigned char upper = m_upper;
     bool multiByte = m_multiByte;
     bool invalid = false;
+    // Long runs of ASCII are the common case, taken eight bytes at a time after an ASCII byte.
+    while (pending == 0 && end - p >= 8 && asciiWord(p))
+        p += 8;
     while (p < end) {
-        if (pending == 0) {
-            // Long runs of ASCII are the common case, taken eight bytes at a time.
-            while (end - p >= 8 && asciiWord(p))
-                p += 8;
-            if (p == end)
-                break;
-        }
         const auto b = static_cast<unsigned char>(*p++);
         if (pending > 0) {
             if (b < lower || b > upper) {
@@ -137,8 +133,11 @@ void Utf8Detector::feed(QByteArrayView bytes)
             --pending;
             continue;
         }
-        if (b < 0x80)
+        if (b < 0x80) {
+            while (end - p >= 8 && asciiWord(p))
+                p += 8;
             continue;
+        }
         multiByte = true;
         // Two-byte sequences (ä, ö and the rest of Latin) are checked on the spot.
         if (b >= 0xC2 && b <= 0xDF && p < end) {
