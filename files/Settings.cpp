@@ -141,9 +141,7 @@ float usablePosition(float twips)
 
 void applySettings(QIODevice& device, SettingsValues& values)
 {
-    WordFieldReader reader(device);
-    while (!reader.atEnd()) {
-        const QString field = reader.ReadWordField();
+    for (const QString& field : readTextFields(device)) {
         const qsizetype equals = field.indexOf(QLatin1Char('='));
         const QString key = equals < 0 ? QString() : field.left(equals + 1);
         const QString value = equals < 0 ? field : field.mid(equals + 1);

@@ -18,6 +18,7 @@
 
 #include "FuzzSupport.h"
 
+#include "Failure.h"
 #include "Settings.h"
 #include "WordFile.h"
 
@@ -232,6 +233,16 @@ void writtenReadsBack(SettingsValues values, QChar decimalPoint)
 {
     values.Top = usablePosition(values.Top);
     values.Left = usablePosition(values.Left);
+    // A path read from a UTF-8 file may have no Windows-1252 form, which the writer refuses.
+    if (!hasWindows1252Form(values.Sanasto) || !hasWindows1252Form(values.ExeDir)) {
+        try {
+            settingsBytes(values, decimalPoint);
+            FUZZ_CHECK(false, visible(values.Sanasto) + visible(values.ExeDir));
+        } catch (const Failure& failure) {
+            FUZZ_CHECK(failure.code() == FailureCode::BadFileName, QString::number(failure.code()));
+        }
+        return;
+    }
     const QByteArray bytes = settingsBytes(values, decimalPoint);
     QBuffer buffer;
     buffer.setData(bytes);
@@ -245,6 +256,9 @@ void writtenReadsBack(SettingsValues values, QChar decimalPoint)
         return !path.contains(u',') && !path.contains(u'\r') && !path.contains(u'\n');
     };
     if (!plain(values.Sanasto) || !plain(values.ExeDir))
+        return;
+    // Windows-1252 bytes that happen to be UTF-8 too ("Ã¤", a mark "ï»¿") read back as UTF-8.
+    if (modelIsUtf8(bytes))
         return;
     FUZZ_CHECK(bytes.count("\r\n") == 5 && bytes.endsWith("\r\n") && bytes.count('\r') == 5 &&
                    bytes.count('\n') == 5,

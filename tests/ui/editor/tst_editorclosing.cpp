@@ -12,7 +12,7 @@ QStringList tableWords(const WordTable& table, int from, int to)
 {
     QStringList words;
     for (int i = from; i < to; ++i)
-        words << table.entry(i);
+        words << table.entry(i).toString();
     return words;
 }
 
