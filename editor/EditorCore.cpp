@@ -270,8 +270,10 @@ void EditorCore::SaveFile()
 {
     BusyScope busy(m_frontEnd);
     busy.begin();
-    // Written atomically: a failure leaves the previous file whole.
-    saveWordListFile(m_state.EditorFilePath, m_list.words(), letEventsRun);
+    // Written atomically: a failure leaves the previous file whole. Writing a word costs far
+    // less than an event-loop pass, so events run in time slices rather than after each word.
+    EventSlices events({}, m_sliceMs);
+    saveWordListFile(m_state.EditorFilePath, m_list.words(), [&events] { events(); });
     m_state.SavedPath = m_state.EditorFilePath;
     if (!m_list.isEmpty())
         m_state.Caption = m_state.EditorFileTitle.toLower() + CaptionTail;
@@ -284,10 +286,12 @@ QString EditorCore::OpenFile()
     ReadingBusy reading(busy);
     try {
         // Read whole into a staging list: a read that fails part-way leaves the list as it
-        // was, so a later Save cannot put a partial list over the file.
-        QStringList words = readWordListFile(m_state.EditorFilePath, &reading, letEventsRun);
+        // was, so a later Save cannot put a partial list over the file. The read and the sort
+        // let events run in the same time slices, not after each word.
         EventSlices events({}, m_sliceMs);
-        replaceWords(std::move(words), [&events] { events(); });
+        const auto afterEach = [&events] { events(); };
+        QStringList words = readWordListFile(m_state.EditorFilePath, &reading, afterEach);
+        replaceWords(std::move(words), afterEach);
     } catch (const Failure& failure) {
         if (failure.code() == FailureCode::ExitRequested)
             throw;
