@@ -28,7 +28,7 @@ int runProgram(char* programName, const std::function<void(StartUp&)>& afterStar
     // The exit step alone ends the run, with its own status.
     QApplication::setQuitOnLastWindowClosed(false);
     // Lets docks and task bars match the windows with the installed desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.jorvaste95"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(JORVASTE_APP_ID));
     // The program's icon also on the windows that set none (splash window, message boxes).
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
     // Qt's own texts inside the file dialog (column headers, tooltips) in Finnish too.

@@ -5,6 +5,7 @@
 #include "Failure.h"
 #include "FileDialog.h"
 #include "Paths.h"
+#include "ProgramNames.h"
 #include "VocabularyWatcher.h"
 #include "WordFile.h"
 #include "WordTable.h"
@@ -17,7 +18,6 @@
 namespace {
 
 const QString CaptionTail = QStringLiteral(" - Sanastoeditori");
-const QString WordListFilter = QStringLiteral("Sanasto *.sto|*.sto");
 
 // The letters a word may hold: a-z, ä and ö (lower case only; the word is lower-cased first).
 bool isWordLetter(QChar c)
@@ -370,7 +370,7 @@ void EditorCore::handOver(WordTable& table, ClosingResult& result)
     }
     result.HandedOver = true;
     // Unstripped: a caption built here gives two blanks before the dash.
-    result.GameCaption = CaptionHead() + QStringLiteral(" - Jorvaste 95");
+    result.GameCaption = CaptionHead() + QStringLiteral(" - ") + ProgramTitle;
     // The default for the next start must name a file that holds the list: the full path it
     // was saved to or opened from, never the caption's text.
     result.DefaultItemEnabled = m_state.EditorNamed > 0 && !m_state.SavedPath.isEmpty();

@@ -6,6 +6,7 @@
 #include "GameWindowLayout.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
+#include "ProgramNames.h"
 #include "RunData.h"
 #include "Screen.h"
 
@@ -17,8 +18,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString ProgramTitle = QStringLiteral("Jorvaste 95");
 
 } // namespace
 
@@ -142,7 +141,7 @@ void GameWindow::clearGame()
 void GameWindow::newVocabulary()
 {
     FileDialog& dialog = *m_dialog;
-    dialog.Filter = QStringLiteral("Sanasto *.sto|*.sto");
+    dialog.Filter = WordListFilter;
     dialog.CancelError = true;
     dialog.ShowOpen();
     if (!dialog.FileName.isEmpty()) {
