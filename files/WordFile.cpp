@@ -151,8 +151,8 @@ void LoadWordTable(const QString& path, WordTable& table, BusyWindow* busy)
     // A whole vocabulary is read here, at start-up too: events run in time slices, which keep
     // the splash and the game window painted at a fraction of a pass per word.
     EventSlices events;
-    const QStringList staging =
-        readFields(path, busy, [&events] { events(); }, WordTable::Capacity);
+    const QStringList staging = readFields(
+        path, busy, [&events] { events(); }, WordTable::Capacity);
     table.fill(staging);
 }
 

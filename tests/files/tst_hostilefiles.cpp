@@ -42,8 +42,9 @@ QByteArray randomBytes(qsizetype size, unsigned seed)
     return bytes;
 }
 
-// While a test opens a FIFO (path; none when empty), this keeps trying to open its writing end after a grace time.
-// A reader that blocked in open() is freed that way, and the test fails instead of hanging.
+// While a test opens a FIFO (path; none when empty), this keeps trying to open its writing end
+// after a grace time. A reader that blocked in open() is freed that way, and the test fails instead
+// of hanging.
 class FifoRescue {
 public:
     explicit FifoRescue(const QByteArray& path)
@@ -114,8 +115,8 @@ void TestHostileFiles::loadsOddVocabularies_data()
     QTest::addColumn<QStringList>("words");
     QTest::newRow("0 bytes") << QByteArray() << QStringList{};
     QTest::newRow("NUL bytes are characters")
-        << QByteArray("ki\0ssa\r\n\0\r\n", 11) << QStringList{QString("ki") + QChar(0) + "ssa",
-                                                             QString(QChar(0))};
+        << QByteArray("ki\0ssa\r\n\0\r\n", 11)
+        << QStringList{QString("ki") + QChar(0) + "ssa", QString(QChar(0))};
     QTest::newRow("a stray quote at the start")
         << QByteArray("\"kissa\r\nkoira\r\n") << QStringList{"kissa", "koira"};
     QTest::newRow("a lone quote") << QByteArray("\"") << QStringList{""};
@@ -251,7 +252,7 @@ void TestHostileFiles::settingsNumbers_data()
         << QByteArray("Top=99999999999999999999") << 1e20f << PositionLimitTwips;
     QTest::newRow("Top=1e-50") << QByteArray("Top=1e-50") << 0.0f << 0.0f;
     QTest::newRow("Top=0x10") << QByteArray("Top=0x10") << 0.0f << 0.0f;
-    QTest::newRow("NUL in the number") << QByteArray("Top=12\0" "34", 9) << 12.0f << 12.0f;
+    QTest::newRow("NUL in the number") << QByteArray("Top=12") + '\0' + "34" << 12.0f << 12.0f;
 }
 
 void TestHostileFiles::settingsNumbers()
