@@ -61,7 +61,7 @@ int runGame(char* programName, const std::function<void(StartUp&)>& afterStart, 
     // The exit step alone ends the run, with its own status.
     QApplication::setQuitOnLastWindowClosed(false);
     // Lets docks and task bars match the windows with the installed desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.jorvaste95"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(JORVASTE_APP_ID));
     // The program's icon also on the windows that set none (splash window, message boxes).
     QApplication::setWindowIcon(appIcon());
     // Qt's own texts inside the file dialog (column headers, tooltips) in Finnish too.

@@ -6,6 +6,7 @@
 #include "MessageBoxes.h"
 #include "Paths.h"
 #include "Platform.h"
+#include "ProgramNames.h"
 #include "RunData.h"
 #include "Screen.h"
 #include "SettingsSteps.h"
@@ -19,8 +20,6 @@
 #include <QGuiApplication>
 
 namespace {
-
-const QString ProgramTitle = QStringLiteral("Jorvaste 95");
 
 // The first of texts that has no Windows-1252 form, or "" when all have one.
 QString firstUnencodable(const QStringList& texts)

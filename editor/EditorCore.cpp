@@ -5,6 +5,7 @@
 #include "Failure.h"
 #include "FileDialog.h"
 #include "Paths.h"
+#include "ProgramNames.h"
 #include "VocabularyWatcher.h"
 #include "WordFile.h"
 #include "WordTable.h"
@@ -17,7 +18,6 @@
 namespace {
 
 const QString CaptionTail = QStringLiteral(" - Sanastoeditori");
-const QString WordListFilter = QStringLiteral("Sanasto *.sto|*.sto");
 
 // The letters a word may hold: a-z, ä and ö (lower case only; the word is lower-cased first).
 bool isWordLetter(QChar c)
@@ -270,8 +270,10 @@ void EditorCore::SaveFile()
 {
     BusyScope busy(m_frontEnd);
     busy.begin();
-    // Written atomically: a failure leaves the previous file whole.
-    saveWordListFile(m_state.EditorFilePath, m_list.words(), letEventsRun);
+    // Written atomically: a failure leaves the previous file whole. Writing a word costs far
+    // less than an event-loop pass, so events run in time slices rather than after each word.
+    EventSlices events({}, m_sliceMs);
+    saveWordListFile(m_state.EditorFilePath, m_list.words(), [&events] { events(); });
     m_state.SavedPath = m_state.EditorFilePath;
     if (!m_list.isEmpty())
         m_state.Caption = m_state.EditorFileTitle.toLower() + CaptionTail;
@@ -284,10 +286,12 @@ QString EditorCore::OpenFile()
     ReadingBusy reading(busy);
     try {
         // Read whole into a staging list: a read that fails part-way leaves the list as it
-        // was, so a later Save cannot put a partial list over the file.
-        QStringList words = readWordListFile(m_state.EditorFilePath, &reading, letEventsRun);
+        // was, so a later Save cannot put a partial list over the file. The read and the sort
+        // let events run in the same time slices, not after each word.
         EventSlices events({}, m_sliceMs);
-        replaceWords(std::move(words), [&events] { events(); });
+        const auto afterEach = [&events] { events(); };
+        QStringList words = readWordListFile(m_state.EditorFilePath, &reading, afterEach);
+        replaceWords(std::move(words), afterEach);
     } catch (const Failure& failure) {
         if (failure.code() == FailureCode::ExitRequested)
             throw;
@@ -366,7 +370,7 @@ void EditorCore::handOver(WordTable& table, ClosingResult& result)
     }
     result.HandedOver = true;
     // Unstripped: a caption built here gives two blanks before the dash.
-    result.GameCaption = CaptionHead() + QStringLiteral(" - Jorvaste 95");
+    result.GameCaption = CaptionHead() + QStringLiteral(" - ") + ProgramTitle;
     // The default for the next start must name a file that holds the list: the full path it
     // was saved to or opened from, never the caption's text.
     result.DefaultItemEnabled = m_state.EditorNamed > 0 && !m_state.SavedPath.isEmpty();

@@ -23,7 +23,7 @@ struct EditorState {
     // The file the list was opened from or saved to since the last New, or empty. Save writes
     // to no other file without asking, and a handed-over list is the default by this path.
     QString SavedPath;
-    QString Caption; // the window's caption, which names the file
+    QString Caption;       // the window's caption, which names the file
     bool HandOver = false; // chkLataa: the list goes to the game when the editor closes
 };
 
@@ -66,8 +66,11 @@ class EditorCore {
 public:
     static const QString UnnamedCaption; // "omasana.sto - Sanastoeditori"
 
+    // How far apart long loops let events run, in milliseconds.
+    static constexpr int SliceMs = 10;
+
     // The load step: the start values. Long loops let events run sliceMs apart.
-    EditorCore(FileDialog& dialog, EditorFrontEnd& frontEnd, int sliceMs = 10);
+    EditorCore(FileDialog& dialog, EditorFrontEnd& frontEnd, int sliceMs = SliceMs);
 
     const EditorState& state() const { return m_state; }
     const VocabularyList& list() const { return m_list; }

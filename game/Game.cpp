@@ -6,27 +6,6 @@
 
 #include <algorithm>
 
-QString controlName(GallowsPart part)
-{
-    switch (part) {
-    case GallowsPart::Rope:
-        return QStringLiteral("lineRope");
-    case GallowsPart::Head:
-        return QStringLiteral("shpHead");
-    case GallowsPart::Body:
-        return QStringLiteral("lineBody");
-    case GallowsPart::LeftHand:
-        return QStringLiteral("lineLeftHand");
-    case GallowsPart::RightHand:
-        return QStringLiteral("lineRightHand");
-    case GallowsPart::LeftLeg:
-        return QStringLiteral("lineLeftLeg");
-    case GallowsPart::RightLeg:
-        return QStringLiteral("LineRightLeg");
-    }
-    return {};
-}
-
 void Game::clear()
 {
     Mask.clear();

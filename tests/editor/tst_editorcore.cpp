@@ -156,6 +156,8 @@ private slots:
     void saveAsksForAName();
     void watcherFollowsTheList();
     void longSearchRunsEventsWhileBusy();
+    void longReadAndWriteRunEventsWhileBusy_data();
+    void longReadAndWriteRunEventsWhileBusy();
     void pendingExitUnwinds_data();
     void pendingExitUnwinds();
 };
@@ -418,6 +420,46 @@ void TestEditorCore::longSearchRunsEventsWhileBusy()
     Core quick;
     quick.run({"add kissa", "add koira"});
     QCOMPARE(quick.frontEnd.log, QStringList{});
+}
+
+void TestEditorCore::longReadAndWriteRunEventsWhileBusy_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("busyLog");
+    QTest::newRow("Open") << "open" << QStringList{"busy", "reading", "read", "idle"};
+    QTest::newRow("Save as") << "save as" << QStringList{"busy", "idle"};
+}
+
+void TestEditorCore::longReadAndWriteRunEventsWhileBusy()
+{
+    // Open and Save let events run in time slices, not after each word: with no time between
+    // slices a long list runs them every few words while the window is busy; a short list
+    // ends within one slice and runs none, so nothing can reach the window meanwhile.
+    QFETCH(QString, command);
+    QFETCH(QStringList, busyLog);
+    for (const int count : {300, 2}) {
+        Core c(count > 2 ? 0 : EditorCore::SliceMs);
+        const QStringList words = letterWords(count);
+        c.write(QStringLiteral("iso.sto"), wordListBytes(words));
+        c.run({"choose iso.sto", "open"});
+        c.frontEnd.log.clear();
+        bool ran = false;
+        bool busyWhenRan = false;
+        QTimer::singleShot(0, this, [&] {
+            ran = true;
+            busyWhenRan = c.frontEnd.busy;
+        });
+        const QString target = command == QLatin1String("open") ? QStringLiteral("iso.sto")
+                                                                : QStringLiteral("uusi.sto");
+        c.run({QStringLiteral("choose ") + target, command});
+        QCOMPARE(c.code, 0);
+        QCOMPARE(ran, count > 2);
+        QCOMPARE(busyWhenRan, count > 2);
+        QCOMPARE(c.frontEnd.log, busyLog);
+        QCOMPARE(c.core.list().words(), words);
+        QCOMPARE(c.read(target), wordListBytes(words));
+        QCoreApplication::processEvents(); // the short row's timer, before the next row
+    }
 }
 
 void TestEditorCore::pendingExitUnwinds_data()

@@ -386,10 +386,7 @@ void TestHostileFiles::settingsNumbers_data()
         << QByteArray("Top=99999999999999999999") << 1e20f << PositionLimitTwips;
     QTest::newRow("Top=1e-50") << QByteArray("Top=1e-50") << 0.0f << 0.0f;
     QTest::newRow("Top=0x10") << QByteArray("Top=0x10") << 0.0f << 0.0f;
-    QTest::newRow("NUL in the number") << QByteArray("Top=12\0"
-                                                     "34",
-                                                     9)
-                                       << 12.0f << 12.0f;
+    QTest::newRow("NUL in the number") << QByteArray("Top=12") + '\0' + "34" << 12.0f << 12.0f;
 }
 
 void TestHostileFiles::settingsNumbers()

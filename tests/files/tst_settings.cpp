@@ -126,7 +126,8 @@ void TestSettings::leadingNumber_data()
     QTest::newRow("beyond a double") << "1e999" << std::numeric_limits<float>::infinity();
     QTest::newRow("beyond a double, many digits")
         << QString(400, u'9') + QStringLiteral("e-10") << std::numeric_limits<float>::infinity();
-    QTest::newRow("huge exponent") << "2e99999999999999999999" << std::numeric_limits<float>::infinity();
+    QTest::newRow("huge exponent")
+        << "2e99999999999999999999" << std::numeric_limits<float>::infinity();
     QTest::newRow("below a double") << "1e-999" << 0.0f;
     QTest::newRow("below a double, zeros first") << "0.000001e-400" << 0.0f;
     QTest::newRow("twenty digits") << "99999999999999999999" << 1e20f;
@@ -149,8 +150,8 @@ void TestSettings::leadingNumberIsTheNearestFloat_data()
     QTest::addColumn<float>("number");
     QTest::newRow("largest float, its shortest text")
         << "3.4028235e38" << std::numeric_limits<float>::max();
-    QTest::newRow("just past a tie") << "1.00000005960464477539062500001"
-                                     << std::nextafter(1.0f, 2.0f);
+    QTest::newRow("just past a tie")
+        << "1.00000005960464477539062500001" << std::nextafter(1.0f, 2.0f);
     QTest::newRow("just below a tie") << "1.00000005960464477539062499999" << 1.0f;
     QTest::newRow("just past a tie, whole") << "16777217.000000000000000000001" << 16777218.0f;
     QTest::newRow("smallest subnormal") << "1.4e-45" << std::numeric_limits<float>::denorm_min();

@@ -21,7 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& host,
+EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& host, int sliceMs,
                            QWidget* parent)
     : QMainWindow(parent,
                   // CustomizeWindowHint: the window manager shows only the buttons named here.
@@ -29,7 +29,7 @@ EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& h
                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_run(run), m_platform(platform), m_host(host), m_ui(*this, platform.screen.logicalDpi()),
-      m_dialog(platform.makeFileDialog(this)), m_core(*m_dialog, *this),
+      m_dialog(platform.makeFileDialog(this)), m_core(*m_dialog, *this, sliceMs),
       m_model(std::make_unique<VocabularyModel>(m_core.list())),
       m_guard(m_platform.messages, *this, [this] {
           setReading(false);
@@ -68,9 +68,10 @@ EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& h
 
 EditorWindow::~EditorWindow() = default;
 
-EditorWindow* EditorWindow::openOver(RunData& run, const Platform& platform, EditorHost& host)
+EditorWindow* EditorWindow::openOver(RunData& run, const Platform& platform, EditorHost& host,
+                                     int sliceMs)
 {
-    auto* editor = new EditorWindow(run, platform, host);
+    auto* editor = new EditorWindow(run, platform, host, sliceMs);
 
     // Centre the outer frames. The editor has no frame until it is shown; its frame is the
     // same kind as the game window's, so the host's frame margins stand in for its own.

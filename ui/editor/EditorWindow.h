@@ -22,14 +22,16 @@ struct RunData;
 class EditorWindow : public QMainWindow, private EditorFrontEnd {
     Q_OBJECT
 public:
-    // Creating the window is its load step: the start values.
+    // Creating the window is its load step: the start values. Long loops let events run
+    // sliceMs apart.
     EditorWindow(RunData& run, const Platform& platform, EditorHost& host,
-                 QWidget* parent = nullptr);
+                 int sliceMs = EditorCore::SliceMs, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
     // The game window's Editor command: creates a new editor window over the host, hides the
     // host and shows the editor. The window deletes itself when it closes.
-    static EditorWindow* openOver(RunData& run, const Platform& platform, EditorHost& host);
+    static EditorWindow* openOver(RunData& run, const Platform& platform, EditorHost& host,
+                                  int sliceMs = EditorCore::SliceMs);
 
     const EditorCore& core() const { return m_core; }
     const VocabularyModel& model() const { return *m_model; }

@@ -7,6 +7,7 @@
 #include "GameWindowLayout.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
+#include "ProgramNames.h"
 #include "RunData.h"
 #include "Screen.h"
 
@@ -18,8 +19,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString ProgramTitle = QStringLiteral("Jorvaste 95");
 
 } // namespace
 
@@ -143,7 +142,7 @@ void GameWindow::clearGame()
 void GameWindow::newVocabulary()
 {
     FileDialog& dialog = *m_dialog;
-    dialog.Filter = QStringLiteral("Sanasto *.sto|*.sto");
+    dialog.Filter = WordListFilter;
     dialog.CancelError = true;
     dialog.ShowOpen();
     if (!dialog.FileName.isEmpty()) {

@@ -56,7 +56,11 @@ struct EditorFixture {
     QPointer<EditorWindow> editor;
     QTemporaryDir dir;
 
-    EditorFixture() { editor = EditorWindow::openOver(run, fake.platform(), host); }
+    // sliceMs 0 lets a long loop run events every few items, however fast it is.
+    explicit EditorFixture(int sliceMs = EditorCore::SliceMs)
+    {
+        editor = EditorWindow::openOver(run, fake.platform(), host, sliceMs);
+    }
     ~EditorFixture() { delete editor.data(); }
     EditorFixture(const EditorFixture&) = delete;
     EditorFixture& operator=(const EditorFixture&) = delete;

@@ -61,6 +61,7 @@ private:
 struct HookedEditor : EditorFixture {
     std::function<void()> afterDialog;
 
+    // With no time between slices, so that a save of a long list lets events run.
     HookedEditor()
     {
         delete editor.data();
@@ -69,7 +70,7 @@ struct HookedEditor : EditorFixture {
             return std::unique_ptr<FileDialog>(std::make_unique<HookedFileDialog>(
                 fake.dialogAnswers, fake.dialogUses, afterDialog));
         };
-        editor = EditorWindow::openOver(run, platform, host);
+        editor = EditorWindow::openOver(run, platform, host, 0);
     }
 
     QStringList counters() const
@@ -294,6 +295,15 @@ void TestEditorFailures::failedSave()
         f.trigger("mnuTiedostoNimella");
     }
     f.add(QStringLiteral("talo"));
+    // Events run during a save only once it has written more than a few words.
+    QStringList longer;
+    if (fault == FolderVanishedWhileWriting) {
+        for (const QString& word : generatedWords(200))
+            longer << QStringLiteral("pitka") + word;
+        f.addAll(longer);
+    }
+    const QStringList itemsBefore = f.items();
+    QCOMPARE(itemsBefore.size(), 3 + longer.size());
     const QStringList counters = f.counters();
     const QStringList folderBefore = entries(s.folder);
     f.fake.dialogUses.clear();
@@ -334,7 +344,9 @@ void TestEditorFailures::failedSave()
     // The window is as it was, and usable.
     QVERIFY(f.editor->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(f.items(), (QStringList{"kissa", "koira", "talo"}));
+    QCOMPARE(f.items(), itemsBefore);
+    if (longer.isEmpty())
+        QCOMPARE(f.items(), (QStringList{"kissa", "koira", "talo"}));
     QCOMPARE(f.editor->windowTitle(), named ? Caption : EditorCore::UnnamedCaption);
     QCOMPARE(f.counters(), counters);
     QCOMPARE(f.state().EditorDirty, 1);
@@ -346,7 +358,9 @@ void TestEditorFailures::failedSave()
     const QString next = f.path("Uusi.sto");
     f.fake.dialogAnswers = {next};
     f.trigger("mnuTiedostoNimella");
-    QCOMPARE(EditorFixture::read(next), QByteArray("kissa\r\nkoira\r\ntalo\r\n"));
+    QCOMPARE(EditorFixture::read(next), wordListBytes(itemsBefore));
+    if (longer.isEmpty())
+        QCOMPARE(EditorFixture::read(next), QByteArray("kissa\r\nkoira\r\ntalo\r\n"));
     QCOMPARE(f.editor->windowTitle(), QStringLiteral("uusi.sto - Sanastoeditori"));
     QCOMPARE(f.state().EditorDirty, 0);
     QCOMPARE(f.fake.messages.informed.size(), 1);

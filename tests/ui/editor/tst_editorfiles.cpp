@@ -137,8 +137,11 @@ void TestEditorFiles::openKeepsTheFilesCaseAndItems()
 
 void TestEditorFiles::openRunsBusyWithTheStandInList()
 {
-    EditorFixture f;
-    const QString file = f.writeFile(QStringLiteral("a.sto"), "yksi\r\nkaksi\r\n");
+    // With no time between slices, a long Open lets events run every few words: the window
+    // answers them, disabled under the hourglass with the empty stand-in list in view.
+    EditorFixture f(0);
+    const QStringList words = generatedWords(500);
+    const QString file = f.writeFile(QStringLiteral("a.sto"), wordListBytes(words));
     bool seen = false;
     bool busy = false;
     QTimer::singleShot(0, f.editor, [&] {
@@ -147,12 +150,23 @@ void TestEditorFiles::openRunsBusyWithTheStandInList()
                QApplication::overrideCursor()->shape() == Qt::WaitCursor && f.list()->isHidden() &&
                !f.child<QListWidget>("List1")->isHidden() &&
                f.child<QListWidget>("List1")->count() == 0;
+        f.editor->repaint();
     });
     f.open(file);
     QVERIFY(seen);
     QVERIFY(busy);
     QVERIFY(f.editor->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(f.items().size(), words.size());
+
+    // An Open within one slice lets no events run, so none can reach the window meanwhile.
+    EditorFixture quick;
+    bool seenQuick = false;
+    QTimer::singleShot(0, quick.editor, [&] { seenQuick = true; });
+    quick.open(quick.writeFile(QStringLiteral("b.sto"), "yksi\r\nkaksi\r\n"));
+    QVERIFY(!seenQuick);
+    QCOMPARE(quick.items(), (QStringList{"kaksi", "yksi"}));
+    QCoreApplication::processEvents();
 }
 
 void TestEditorFiles::missingFileTypedIntoOpen()
