@@ -6,6 +6,7 @@
 #include "FileDialog.h"
 #include "Paths.h"
 #include "ProgramNames.h"
+#include "StripBlanks.h"
 #include "VocabularyWatcher.h"
 #include "WordFile.h"
 #include "WordTable.h"

@@ -6,7 +6,6 @@
 #include "ReadFile.h"
 #include "WordTable.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
@@ -287,12 +286,6 @@ QStringList readTextFields(QIODevice& device, const QString& path)
 {
     WordFieldReader reader(device, path);
     return decodedList(reader, readAllFieldBytes(reader, {}));
-}
-
-void letEventsRun()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 QStringList readWordListFile(const QString& path, BusyWindow* busy,

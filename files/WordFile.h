@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BusyWindow.h"
+#include "EventSlices.h"
 #include "TextCodec.h"
 
 #include <QByteArray>
@@ -83,17 +85,6 @@ private:
 // Every field of device, decoded by the whole file's encoding (a settings file, for one).
 // Throws Failure(DeviceIO) naming path on a read error.
 QStringList readTextFields(QIODevice& device, const QString& path = {});
-
-// Lets pending window events run (called after each word of a long loop).
-void letEventsRun();
-
-// A window kept busy during a load: disabled under the hourglass, then restored.
-class BusyWindow {
-public:
-    virtual ~BusyWindow() = default;
-    virtual void beginBusy() = 0;
-    virtual void endBusy() = 0;
-};
 
 // Every field of the file at path, decoded by the file's encoding. afterEach runs after each
 // field is read, and after each chunk read inside a long one. Throws Failure (53 missing).

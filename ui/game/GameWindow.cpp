@@ -10,6 +10,8 @@
 #include "ProgramNames.h"
 #include "RunData.h"
 #include "Screen.h"
+#include "StripBlanks.h"
+#include "WordFile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "BusyWindow.h"
 #include "CommandGuard.h"
 #include "EditorHost.h"
 #include "Platform.h"
 #include "SoundCue.h"
-#include "WordFile.h"
 
 #include <QMainWindow>
 #include <QMargins>

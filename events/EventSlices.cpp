@@ -1,6 +1,6 @@
 #include "EventSlices.h"
 
-#include "WordFile.h"
+#include <QCoreApplication>
 
 #include <utility>
 
@@ -24,4 +24,10 @@ void EventSlices::operator()()
     }
     letEventsRun();
     m_clock.start();
+}
+
+void letEventsRun()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
 }
