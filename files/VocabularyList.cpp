@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -19,9 +20,9 @@ namespace {
 
 // Below this many words the work takes a few milliseconds, less than starting threads saves.
 constexpr qsizetype ThreadsFrom = 4096;
-// How often the caller's thread wakes to run afterSlice while the threads work. EventSlices
-// reads its clock only every 64 calls, so a wake far below a millisecond keeps its slices near
-// their length.
+// How often the caller's thread, its own part done, wakes to run afterSlice while it waits for
+// the helper thread. EventSlices reads its clock only every 64 calls, so a wake far below a
+// millisecond keeps its slices near their length.
 constexpr auto WakeEvery = std::chrono::microseconds(150);
 
 QCollator finnishCollator()
@@ -58,9 +59,10 @@ template <typename T> void releaseApart(std::unique_ptr<T> owned, qsizetype item
     }
 }
 
-// Thrown from inside a sort that has been called off: the standard sort cannot be stopped
-// otherwise, and it leaves its range whole when its comparison throws.
+// Thrown by the helper thread's tick once the work has been called off, to leave its loops.
 struct Stopped {};
+
+using Tick = std::function<void()>;
 
 struct Keyed {
     QCollatorSortKey key;
@@ -68,8 +70,10 @@ struct Keyed {
 };
 
 // One assign's work and everything it holds, so that all of it can be freed in one piece.
-// Each half of the words is keyed and sorted on a thread, then the first and the last half of
-// the result are merged on a thread each; the two halves of each step share no data.
+// Each half of the words is keyed and sorted by one thread, then the first and the last part
+// of the result are merged by one thread each; the two threads of a step share no data. The
+// loops call a tick after every item: on the caller's thread it lets events run, on the helper
+// thread it stops the work once the caller has called it off.
 struct SortJob {
     explicit SortJob(QStringList input) : words(std::move(input)) {}
 
@@ -85,34 +89,64 @@ struct SortJob {
     {
         return less(a.key, words.at(a.index), b.key, words.at(b.index));
     }
-    bool stopped() const { return stop.load(std::memory_order_relaxed); }
 
-    void keyAndSort(int half);
+    void sortHalf(int half, const Tick& tick);
     void makeOutput(const QCollator& collator);
     qsizetype firstHalfSplit(qsizetype outputs) const;
-    void merge(qsizetype a, qsizetype aEnd, qsizetype b, qsizetype bEnd, qsizetype out);
+    void merge(qsizetype a, qsizetype aEnd, qsizetype b, qsizetype bEnd, qsizetype out,
+               const Tick& tick);
 };
 
-void SortJob::keyAndSort(int half)
+// Blocks this small are sorted whole between two ticks (some tens of microseconds each).
+constexpr std::size_t Block = 128;
+
+void SortJob::sortHalf(int half, const Tick& tick)
 {
-    // A collator is not safe to share between threads, so each thread has its own; the keys
-    // of equally set collators compare alike.
+    // A collator is not safe to share between threads, so each half has its own; the keys of
+    // equally set collators compare alike.
     const QCollator collator = finnishCollator();
     const qsizetype begin = half == 0 ? 0 : count() / 2;
     const qsizetype end = half == 0 ? count() / 2 : count();
     std::vector<Keyed>& keyed = halves[static_cast<std::size_t>(half)];
     keyed.reserve(static_cast<std::size_t>(end - begin));
     for (qsizetype i = begin; i < end; ++i) {
-        if (stopped())
-            return;
         keyed.push_back({collator.sortKey(words.at(i)), i});
+        tick();
     }
-    std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
-        if (stopped())
-            throw Stopped{};
-        return itemLess(a, b);
-    });
-    if (half == 0)
+
+    // A merge sort, so that it can stop between any two items: blocks sorted whole, then
+    // merged pairwise between keyed and scratch. Items move by swapping their keys, which
+    // moves no reference counts.
+    const std::size_t n = keyed.size();
+    auto itemOrder = [this](const Keyed& a, const Keyed& b) { return itemLess(a, b); };
+    for (std::size_t b = 0; b < n; b += Block) {
+        std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(b),
+                  keyed.begin() + static_cast<std::ptrdiff_t>(std::min(b + Block, n)), itemOrder);
+        tick();
+    }
+    std::vector<Keyed> scratch(n, Keyed{collator.sortKey(QString()), 0});
+    std::vector<Keyed>* from = &keyed;
+    std::vector<Keyed>* to = &scratch;
+    for (std::size_t width = Block; width < n; width *= 2) {
+        for (std::size_t low = 0; low < n; low += 2 * width) {
+            const std::size_t middle = std::min(low + width, n);
+            const std::size_t high = std::min(low + 2 * width, n);
+            std::size_t i = low;
+            std::size_t j = middle;
+            for (std::size_t k = low; k < high; ++k) {
+                Keyed& next = (j == high || (i < middle && !itemLess((*from)[j], (*from)[i])))
+                                  ? (*from)[i++]
+                                  : (*from)[j++];
+                (*to)[k].key.swap(next.key);
+                (*to)[k].index = next.index;
+                tick();
+            }
+        }
+        std::swap(from, to);
+    }
+    if (from != &keyed)
+        keyed.swap(*from);
+    if (half == 1)
         makeOutput(collator);
 }
 
@@ -126,8 +160,8 @@ void SortJob::makeOutput(const QCollator& collator)
     sortedWordsData = sortedWords.data();
 }
 
-// How many of the first outputs come from the first half: the merge is stable (of equal
-// items, the first half's go first), so both threads agree on every item's place.
+// How many of the first outputs come from the first half, so that the two parts of the merge
+// take every item exactly once.
 qsizetype SortJob::firstHalfSplit(qsizetype outputs) const
 {
     const std::vector<Keyed>& a = halves[0];
@@ -145,13 +179,12 @@ qsizetype SortJob::firstHalfSplit(qsizetype outputs) const
     return low;
 }
 
-void SortJob::merge(qsizetype a, qsizetype aEnd, qsizetype b, qsizetype bEnd, qsizetype out)
+void SortJob::merge(qsizetype a, qsizetype aEnd, qsizetype b, qsizetype bEnd, qsizetype out,
+                    const Tick& tick)
 {
     std::vector<Keyed>& first = halves[0];
     std::vector<Keyed>& second = halves[1];
     while (a < aEnd || b < bEnd) {
-        if (stopped())
-            return;
         const bool fromFirst =
             b == bEnd || (a < aEnd && !itemLess(second[static_cast<std::size_t>(b)],
                                                 first[static_cast<std::size_t>(a)]));
@@ -160,83 +193,111 @@ void SortJob::merge(qsizetype a, qsizetype aEnd, qsizetype b, qsizetype bEnd, qs
         sortedWordsData[out] = words.at(next.index);
         sortedKeys[static_cast<std::size_t>(out)].swap(next.key);
         ++out;
+        tick();
     }
 }
 
-// Runs the two pieces of work at once, on two threads when useThreads (else one after the
-// other here), and runs afterSlice here while they go on. When afterSlice throws, the pieces
-// are told to stop and are waited for (they stop within microseconds), and the exception
-// passes on; a piece's own failure passes on once both have ended.
-void runTwo(SortJob& job, const std::array<std::function<void()>, 2>& work, bool useThreads,
-            const std::function<void()>& afterSlice)
-{
-    std::array<std::exception_ptr, 2> failures;
-    std::mutex mutex;
-    std::condition_variable ended;
-    int done = 0;
-    auto run = [&](std::size_t k) {
+// Runs one piece of work beside the caller's thread: on a thread of its own, or, when no
+// thread is to be had (or the work is small), on the caller's thread when finish is called.
+// Destroyed while its thread runs (the caller's part failed), it calls the work off and waits
+// for it, which takes microseconds.
+class Helper {
+public:
+    using Work = std::function<void(const Tick& tick)>;
+
+    Helper(SortJob& job, bool useThread) : m_job(job), m_useThread(useThread) {}
+    ~Helper()
+    {
+        if (m_thread.joinable()) {
+            m_job.stop = true;
+            m_thread.join();
+        }
+    }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+
+    void start(Work work)
+    {
+        m_work = std::move(work);
+        m_done = false;
+        if (m_useThread) {
+            try {
+                m_thread = std::thread([this] { run(); });
+                return;
+            } catch (const std::system_error&) {
+                m_useThread = false;
+            }
+        }
+    }
+
+    // Waits for the work, running callerTick meanwhile; passes on the work's failure.
+    void finish(const Tick& callerTick)
+    {
+        if (!m_thread.joinable()) {
+            m_work(callerTick);
+            return;
+        }
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_done) {
+                m_ended.wait_for(lock, WakeEvery, [this] { return m_done; });
+                if (!m_done) {
+                    lock.unlock();
+                    callerTick();
+                    lock.lock();
+                }
+            }
+        }
+        m_thread.join();
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+
+private:
+    void run()
+    {
+        const Tick stopping = [this] {
+            if (m_job.stop.load(std::memory_order_relaxed))
+                throw Stopped{};
+        };
         try {
-            work[k]();
+            m_work(stopping);
         } catch (const Stopped&) {
         } catch (...) {
-            failures[k] = std::current_exception();
+            m_failure = std::current_exception();
         }
-        const std::lock_guard<std::mutex> lock(mutex);
-        ++done;
-        ended.notify_one();
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(2);
-    for (std::size_t k = 0; k < 2; ++k) {
-        if (useThreads) {
-            try {
-                threads.emplace_back(run, k);
-                continue;
-            } catch (const std::system_error&) {
-                // No thread to be had: the piece runs here.
-            }
-        }
-        run(k);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        m_ended.notify_one();
     }
-    auto joinAll = [&threads] {
-        for (std::thread& thread : threads)
-            thread.join();
-    };
-    try {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (done < 2) {
-            ended.wait_for(lock, WakeEvery, [&done] { return done == 2; });
-            if (done < 2 && afterSlice) {
-                lock.unlock();
-                afterSlice();
-                lock.lock();
-            }
-        }
-    } catch (...) {
-        job.stop = true;
-        joinAll();
-        throw;
-    }
-    joinAll();
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-}
+
+    SortJob& m_job;
+    bool m_useThread;
+    Work m_work;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::exception_ptr m_failure;
+};
 
 void runSort(SortJob& job, const std::function<void()>& afterSlice)
 {
-    const bool useThreads = job.count() >= ThreadsFrom;
-    runTwo(job, {[&job] { job.keyAndSort(0); }, [&job] { job.keyAndSort(1); }}, useThreads,
-           afterSlice);
+    const Tick callerTick = afterSlice ? afterSlice : [] {};
+    Helper helper(job, job.count() >= ThreadsFrom);
+    helper.start([&job](const Tick& tick) { job.sortHalf(1, tick); });
+    job.sortHalf(0, callerTick);
+    helper.finish(callerTick);
+
     const qsizetype firstOutputs = job.count() / 2;
     const qsizetype split = job.firstHalfSplit(firstOutputs);
     const auto firstSize = static_cast<qsizetype>(job.halves[0].size());
     const auto secondSize = static_cast<qsizetype>(job.halves[1].size());
-    runTwo(job,
-           {[&] { job.merge(0, split, 0, firstOutputs - split, 0); },
-            [&] { job.merge(split, firstSize, firstOutputs - split, secondSize, firstOutputs); }},
-           useThreads, afterSlice);
+    helper.start([&](const Tick& tick) {
+        job.merge(split, firstSize, firstOutputs - split, secondSize, firstOutputs, tick);
+    });
+    job.merge(0, split, 0, firstOutputs - split, 0, callerTick);
+    helper.finish(callerTick);
 }
 
 struct Storage {
