@@ -54,8 +54,9 @@ template <typename T> void releaseApart(std::unique_ptr<T> owned, qsizetype item
         return;
     try {
         std::thread([owned = std::move(owned)]() mutable { owned.reset(); }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: freed here instead, as it would have been without one.
+    } catch (...) {
+        // No thread to be had (nor memory for one): what the thread would have owned has
+        // been freed here instead.
     }
 }
 
@@ -365,6 +366,13 @@ void VocabularyList::clear()
     }
     m_words = QStringList();
     m_keys = std::vector<QCollatorSortKey>();
+}
+
+void VocabularyList::swap(VocabularyList& other) noexcept
+{
+    m_collator.swap(other.m_collator);
+    m_words.swap(other.m_words);
+    m_keys.swap(other.m_keys);
 }
 
 void VocabularyList::assign(QStringList words, const std::function<void()>& afterSlice)

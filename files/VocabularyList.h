@@ -37,6 +37,9 @@ public:
     void removeAt(int index);
     // Empties the list at once; big storage is freed apart from the caller's thread.
     void clear();
+    // Exchanges the items with other's at once: a list filled aside takes the place of the
+    // one a view shows, between the view's begin and end of a reset.
+    void swap(VocabularyList& other) noexcept;
 
     // Replaces the items with words, sorted once. While the work goes on, afterSlice runs on
     // the caller's thread every fraction of a millisecond (an EventSlices lets events run).

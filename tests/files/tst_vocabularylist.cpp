@@ -54,6 +54,7 @@ private slots:
     void throwingAfterSliceKeepsTheList();
     void afterSliceRunsOnTheCallersThread();
     void bigListClearedAndDestroyed();
+    void swapExchangesWholeLists();
 };
 
 void TestVocabularyList::finnishOrder_data()
@@ -270,6 +271,26 @@ void TestVocabularyList::bigListClearedAndDestroyed()
     owned.reset();
     QCOMPARE(first, shared.first());
     QCOMPARE(last, shared.last());
+}
+
+void TestVocabularyList::swapExchangesWholeLists()
+{
+    // A list filled aside and swapped in keeps working as the one it replaced: keys and words
+    // go together.
+    VocabularyList shown;
+    shown.assign({"öljy", "auto"});
+    VocabularyList aside;
+    aside.assign(distinctWords(20000));
+    const QStringList filled = aside.words();
+    shown.swap(aside);
+    QCOMPARE(shown.words(), filled);
+    QCOMPARE(aside.words(), (QStringList{"auto", "öljy"}));
+    QCOMPARE(aside.insert(QStringLiteral("kissa")), 1);
+    const int at = shown.insert(QStringLiteral("kissa"));
+    QVERIFY(at > 0 && at < shown.size() - 1);
+    QVERIFY(!shown.lessThan(shown.at(at), shown.at(at - 1)));
+    QVERIFY(!shown.lessThan(shown.at(at + 1), shown.at(at)));
+    QCOMPARE(shown.insertPosition(QStringLiteral("kissa")), at + 1);
 }
 
 QTEST_GUILESS_MAIN(TestVocabularyList)
