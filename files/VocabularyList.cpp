@@ -16,9 +16,6 @@
 #include <thread>
 #include <utility>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace {
 
 // Below this many words the work takes a few milliseconds, less than starting threads saves.
@@ -50,20 +47,13 @@ bool less(const QCollatorSortKey& keyA, const QString& a, const QCollatorSortKey
 
 // Frees what it is given on a thread of its own when that is big enough for the freeing to be
 // felt (a million words take a few hundred milliseconds). The thread is detached: it touches
-// nothing but what it owns, and the process may end before it does. Freeing is the least
-// urgent work there is, so the thread takes the lowest share of the processor, and never
-// delays the window's thread or a sort.
+// nothing but what it owns, and the process may end before it does.
 template <typename T> void releaseApart(std::unique_ptr<T> owned, qsizetype items)
 {
     if (items < ThreadsFrom)
         return;
     try {
-        std::thread([owned = std::move(owned)]() mutable {
-            // Linux keeps the nice value per thread; should this fail, the thread frees at the
-            // ordinary share.
-            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-            owned.reset();
-        }).detach();
+        std::thread([owned = std::move(owned)]() mutable { owned.reset(); }).detach();
     } catch (...) {
         // No thread to be had (nor memory for one): what the thread would have owned has
         // been freed here instead.
