@@ -55,8 +55,8 @@ int runProgram(char* programName, const std::function<void(StartUp&)>& afterStar
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &startUp,
                      &StartUp::requestExit);
 
-    if (const int failed = startUp.Main())
-        return failed;
+    if (!startUp.Main())
+        return startUp.exitStatus();
     if (afterStart)
         afterStart(startUp);
     QApplication::exec();

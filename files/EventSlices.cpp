@@ -1,8 +1,18 @@
 #include "EventSlices.h"
 
+#include "Failure.h"
 #include "WordFile.h"
 
+#include <QCoreApplication>
+#include <QVariant>
+
 #include <utility>
+
+namespace {
+
+constexpr char ExitProperty[] = "jorvasteExitRequested";
+
+} // namespace
 
 EventSlices::EventSlices(std::function<void()> beforeFirstRun, int sliceMs)
     : m_beforeFirstRun(std::move(beforeFirstRun)), m_sliceMs(sliceMs)
@@ -24,4 +34,28 @@ void EventSlices::operator()()
     }
     letEventsRun();
     m_clock.start();
+}
+
+void requestLoopExit()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(ExitProperty, true);
+}
+
+void clearLoopExit()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(ExitProperty, QVariant());
+}
+
+bool loopExitRequested()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->property(ExitProperty).toBool();
+}
+
+void stopIfExitRequested()
+{
+    if (loopExitRequested())
+        throw Failure(FailureCode::ExitRequested);
 }

@@ -5,6 +5,7 @@
 #include "ReadFile.h"
 #include "WordFile.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -139,11 +140,53 @@ float usablePosition(float twips)
     return std::clamp(twips, -PositionLimitTwips, PositionLimitTwips);
 }
 
+namespace {
+
+// The detector fed with the file on device, read through once (or up to the first byte that
+// settles it as Windows-1252); the device is left at its start.
+Utf8Detector detectUtf8(QIODevice& device)
+{
+    Utf8Detector detector;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = device.read(chunk.data(), chunk.size());
+        if (n < 0)
+            throw Failure(FailureCode::DeviceIO);
+        if (n == 0)
+            break;
+        detector.feed(QByteArrayView(chunk.constData(), n));
+        if (detector.invalid() && !detector.hasBom())
+            break; // Windows-1252, whatever follows
+    }
+    if (!device.seek(0))
+        throw Failure(FailureCode::DeviceIO);
+    return detector;
+}
+
+} // namespace
+
 void applySettings(QIODevice& device, SettingsValues& values)
 {
-    WordFieldReader reader(device);
+    // The field reader cuts at ASCII characters only, and in UTF-8 every byte of a character
+    // beyond ASCII is 0x80 or above: a field cut from UTF-8 bytes is whole UTF-8. The reader
+    // gives each byte as its Windows-1252 character, which encodes back to the same byte.
+    QBuffer whole;
+    QIODevice* source = &device;
+    if (device.isSequential()) {
+        whole.setData(device.readAll());
+        whole.open(QIODevice::ReadOnly);
+        source = &whole;
+    }
+    const Utf8Detector detector = detectUtf8(*source);
+    const bool utf8 = detector.isUtf8();
+    // The byte-order mark is no part of the first field.
+    if (detector.hasBom() && !source->seek(3))
+        throw Failure(FailureCode::DeviceIO);
+    WordFieldReader reader(*source);
     while (!reader.atEnd()) {
-        const QString field = reader.ReadWordField();
+        QString field = reader.ReadWordField();
+        if (utf8)
+            field = QString::fromUtf8(encodeWindows1252(field));
         const qsizetype equals = field.indexOf(QLatin1Char('='));
         const QString key = equals < 0 ? QString() : field.left(equals + 1);
         const QString value = equals < 0 ? field : field.mid(equals + 1);
@@ -158,23 +201,44 @@ void applySettings(QIODevice& device, SettingsValues& values)
     }
 }
 
+bool storableInSettings(const QString& path)
+{
+    return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n')) &&
+           !path.contains(QLatin1Char('"'));
+}
+
 QByteArray settingsBytes(const SettingsValues& values, QChar decimalPoint)
 {
-    const auto encodePath = [](const QString& path) {
-        try {
-            return encodeWindows1252(path);
-        } catch (const Failure&) {
-            throw Failure(FailureCode::BadFileName, path);
-        }
+    for (const QString* path : {&values.Sanasto, &values.ExeDir})
+        if (!storableInSettings(*path))
+            throw Failure(FailureCode::BadFileName, *path);
+
+    // A comma would end the field early. A path that begins with a blank or a quote is quoted
+    // too, so that its first character is plainly part of the path.
+    const auto pathLine = [](const QString& key, const QString& path) {
+        const QString line = key + path;
+        const bool quoted = path.contains(QLatin1Char(',')) || path.startsWith(QLatin1Char(' ')) ||
+                            path.startsWith(QLatin1Char('"'));
+        return quoted ? QLatin1Char('"') + line + QLatin1Char('"') : line;
     };
-    const QByteArray crlf("\r\n");
-    QByteArray bytes;
-    bytes += "[Main]" + crlf;
-    bytes += "Top=" + twipsNumberText(values.Top, decimalPoint).toLatin1() + crlf;
-    bytes += "Left=" + twipsNumberText(values.Left, decimalPoint).toLatin1() + crlf;
-    bytes += "Sanasto=" + encodePath(values.Sanasto) + crlf;
-    bytes += "ExeDir=" + encodePath(values.ExeDir) + crlf;
-    return bytes;
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QStringLiteral("[Main]") + crlf + QStringLiteral("Top=") +
+                         twipsNumberText(values.Top, decimalPoint) + crlf +
+                         QStringLiteral("Left=") + twipsNumberText(values.Left, decimalPoint) +
+                         crlf + pathLine(QStringLiteral("Sanasto="), values.Sanasto) + crlf +
+                         pathLine(QStringLiteral("ExeDir="), values.ExeDir) + crlf;
+
+    // Windows-1252 as long as it can say every path, and as long as its bytes are not taken
+    // for UTF-8 when read back (a path such as "Ã¤" would be); else the whole file is UTF-8,
+    // which the reader knows by its multi-byte sequences.
+    if (fitsWindows1252(text)) {
+        QByteArray bytes = encodeWindows1252(text);
+        Utf8Detector detector;
+        detector.feed(bytes);
+        if (!detector.isUtf8())
+            return bytes;
+    }
+    return text.toUtf8();
 }
 
 void writeSettingsFile(const QString& path, const SettingsValues& values, QChar decimalPoint)

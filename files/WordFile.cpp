@@ -136,8 +136,13 @@ QString WordFieldReader::ReadWordField()
 
 void letEventsRun()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    if (!QCoreApplication::instance())
+        return;
+    // A termination that the events bring (or one already pending) stops the loop here: it
+    // unwinds, leaving what it was filling or writing as it was, and the exit step follows.
+    stopIfExitRequested();
+    QCoreApplication::processEvents();
+    stopIfExitRequested();
 }
 
 QStringList readWordListFile(const QString& path, BusyWindow* busy,

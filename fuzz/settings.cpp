@@ -14,11 +14,14 @@
 //    leadingNumber reads it back as that float; written with a decimal comma it reads back as
 //    the whole part. A non-finite value is written "0".
 //  - settingsBytes of the values read, with the edges made usable, read back gives the same
-//    edges and the same paths as far as their first comma (the comma ends the field).
+//    edges and the same paths, whole (a path with a comma is quoted, one beyond Windows-1252
+//    makes the file UTF-8); a path with CR, LF or a double quote is refused.
 
 #include "FuzzSupport.h"
 
+#include "Failure.h"
 #include "Settings.h"
+#include "TextCodec.h"
 #include "WordFile.h"
 
 #include <QBuffer>
@@ -98,9 +101,23 @@ float modelNumber(const QString& text)
     return strtofC(s.substr(0, i));
 }
 
+// The fields of the field rule, decoded by the whole-file rule: UTF-8 (after the byte-order
+// mark) when the detector says so, else Windows-1252.
+QStringList modelDecodedFields(const QByteArray& bytes)
+{
+    Utf8Detector detector;
+    detector.feed(bytes);
+    if (!detector.isUtf8())
+        return modelFields(bytes);
+    QStringList fields;
+    for (const QString& field : modelFields(detector.hasBom() ? bytes.mid(3) : bytes))
+        fields << QString::fromUtf8(encodeWindows1252(field));
+    return fields;
+}
+
 SettingsValues modelSettings(const QByteArray& bytes, SettingsValues values)
 {
-    for (const QString& field : modelFields(bytes)) {
+    for (const QString& field : modelDecodedFields(bytes)) {
         const qsizetype equals = field.indexOf(u'=');
         const QString key = equals < 0 ? QString() : field.left(equals + 1);
         const QString value = equals < 0 ? field : field.mid(equals + 1);
@@ -223,15 +240,25 @@ void numberTextReadsBack(float value)
                    floatText(leadingNumber(commaText)));
 }
 
-// Written with the edges made usable and read back: as the model reads the bytes written, and,
-// for paths without a comma, CR or LF, the very values in exactly five lines (a whole part
-// only, with a decimal comma, so -0.5 comes back as -0; a zero is written "0", without its
-// sign). A comma or line end in a path ends its field, and the rest is read as fields of its
-// own.
+// Written with the edges made usable and read back: as the model reads the bytes written,
+// and the very values in exactly five lines (a whole part only, with a decimal comma, so -0.5
+// comes back as -0; a zero is written "0", without its sign). A path with CR, LF or a double
+// quote is refused with code 52 before anything is written; every other path, commas and
+// characters beyond Windows-1252 included, reads back whole.
 void writtenReadsBack(SettingsValues values, QChar decimalPoint)
 {
     values.Top = usablePosition(values.Top);
     values.Left = usablePosition(values.Left);
+    if (!storableInSettings(values.Sanasto) || !storableInSettings(values.ExeDir)) {
+        bool refused = false;
+        try {
+            settingsBytes(values, decimalPoint);
+        } catch (const Failure& failure) {
+            refused = failure.code() == FailureCode::BadFileName;
+        }
+        FUZZ_CHECK(refused, visible(values.Sanasto) + QLatin1Char(' ') + visible(values.ExeDir));
+        return;
+    }
     const QByteArray bytes = settingsBytes(values, decimalPoint);
     QBuffer buffer;
     buffer.setData(bytes);
@@ -241,14 +268,9 @@ void writtenReadsBack(SettingsValues values, QChar decimalPoint)
     const char* how = decimalPoint == u'.' ? "written, point" : "written, comma";
     sameValues(read, modelSettings(bytes, SettingsValues()), how);
 
-    const auto plain = [](const QString& path) {
-        return !path.contains(u',') && !path.contains(u'\r') && !path.contains(u'\n');
-    };
-    if (!plain(values.Sanasto) || !plain(values.ExeDir))
-        return;
     FUZZ_CHECK(bytes.count("\r\n") == 5 && bytes.endsWith("\r\n") && bytes.count('\r') == 5 &&
                    bytes.count('\n') == 5,
-               visible(decodeWindows1252(bytes)));
+               visible(decodeText(bytes)));
     const auto expectedEdge = [decimalPoint](float edge) {
         if (edge == 0.0f)
             return 0.0f;

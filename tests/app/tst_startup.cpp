@@ -4,12 +4,18 @@
 #include "Settings.h"
 #include "SplashWindow.h"
 #include "StartUp.h"
+#include "TextCodec.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +148,10 @@ private slots:
     void sessionEndWritesWhileRunGoesOn();
     void exitAfterSessionEnd_data();
     void exitAfterSessionEnd();
+    void startsTwiceInAnyFolder_data();
+    void startsTwiceInAnyFolder();
+    void terminationStopsTheLoad_data();
+    void terminationStopsTheLoad();
 };
 
 void TestStartUp::firstRunCreatesSettings()
@@ -149,7 +159,7 @@ void TestStartUp::firstRunCreatesSettings()
     CurrentDir dir;
     writeFile(QStringLiteral("jorva95.dic"), "kissa\r\nkoira\r\nhevonen\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
 
     QVERIFY(r.window().isVisible());
     QVERIFY(!r.startUp.splashWindow());
@@ -211,7 +221,7 @@ void TestStartUp::vocabularyNameSetsCaptionAndItem()
         QStringLiteral("jorva95.ini"),
         withDir("[Main]\r\nSanasto=" + sanasto.toUtf8() + "\r\nExeDir=%DIR%\r\n", dir.path()));
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     QCOMPARE(r.window().windowTitle(), caption);
     QCOMPARE(r.defaultItem()->isEnabled(), other);
     QCOMPARE(r.defaultItem()->isChecked(), other);
@@ -224,7 +234,7 @@ void TestStartUp::emptyVocabularyStartsAllTheSame()
     CurrentDir dir;
     writeFile(QStringLiteral("jorva95.dic"), "");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     QVERIFY(r.window().isVisible());
     QCOMPARE(r.run.table.WordCount, 0);
     QVERIFY(r.messages.informed.isEmpty());
@@ -259,11 +269,18 @@ void TestStartUp::startUpFailure_data()
     QTest::newRow("settings file cannot be read")
         << "" << QByteArray("<dir>") << "Asetustiedostoa %DIR%jorva95.ini ei voitu lukea ("
         << false;
-    QTest::newRow("directory name outside Windows-1252")
-        << QStringLiteral("Жук") << QByteArray()
-        << QStringLiteral("Asetustiedostoa %DIR%jorva95.ini ei voitu luoda (polussa on merkkejä, "
-                          "joita Windows-1252-merkistössä ei ole, virhekoodi 52).")
-        << true;
+    // The settings could not hold the folder's path: nothing is written.
+    const QString unstorable = QStringLiteral(
+        "Peliä ei voi käynnistää kansiosta \u201d%1\u201d: kansion nimessä on rivinvaihto tai "
+        "lainausmerkki (\"), eikä asetustiedostoon voi tallentaa sellaista polkua. Siirrä peli "
+        "kansioon, jonka nimessä näitä merkkejä ei ole.");
+    QTest::newRow("LF in the folder name")
+        << QStringLiteral("rivi\nvaihto") << QByteArray() << unstorable.arg("%DIR%") << true;
+    QTest::newRow("CR in the folder name, settings present")
+        << QStringLiteral("rivi\rvaihto") << QByteArray("Sanasto=/x/jorva95.dic\r\n")
+        << unstorable.arg("%DIR%") << true;
+    QTest::newRow("double quote in the folder name")
+        << QStringLiteral("\"lainaus\"") << QByteArray() << unstorable.arg("%DIR%") << true;
 }
 
 void TestStartUp::startUpFailure()
@@ -286,10 +303,12 @@ void TestStartUp::startUpFailure()
     const bool settingsBefore = QFile::exists(QStringLiteral("jorva95.ini"));
 
     Run r;
-    QVERIFY(r.startUp.Main() != 0);
+    QVERIFY(!r.startUp.Main());
     QCOMPARE(r.messages.informed.size(), 1);
     const QString shown = r.messages.informed.front();
-    if (exact)
+    if (exact && message.startsWith(QStringLiteral("Peliä")))
+        QCOMPARE(shown, textWithDir(message, QDir::currentPath()));
+    else if (exact)
         QCOMPARE(shown, textWithDir(message, dir));
     else
         QVERIFY2(shown.startsWith(textWithDir(message, dir)), qPrintable(shown));
@@ -298,8 +317,10 @@ void TestStartUp::startUpFailure()
     // A settings file created on a first run stays, so the next start meets the same path.
     if (!settingsBefore && subdir.isEmpty())
         QVERIFY(QFile::exists(QStringLiteral("jorva95.ini")));
-    if (!subdir.isEmpty())
+    if (!subdir.isEmpty() && settings.isEmpty())
         QVERIFY(!QFile::exists(QStringLiteral("jorva95.ini")));
+    if (!settings.isEmpty() && settings != "<dir>")
+        QCOMPARE(readFile(QStringLiteral("jorva95.ini")), withDir(settings, dir));
 }
 
 void TestStartUp::startUpFailureAfterTermination()
@@ -307,7 +328,7 @@ void TestStartUp::startUpFailureAfterTermination()
     CurrentDir dir;
     Run r;
     r.startUp.requestExit(); // a termination signal while start-up runs
-    QVERIFY(r.startUp.Main() != 0);
+    QVERIFY(!r.startUp.Main());
     QVERIFY(r.messages.informed.isEmpty());
     QVERIFY(!r.startUp.gameWindow() || !r.startUp.gameWindow()->isVisible());
 }
@@ -348,7 +369,7 @@ void TestStartUp::settingsPosition()
     prepareStart(dir, QStringLiteral("jorva95.dic"),
                  "[Main]\r\n" + lines + "Sanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     const double atTop = r.window().outerTopTwips();
     const double atLeft = r.window().outerLeftTwips();
     const QByteArray where = QByteArray::number(atTop) + ", " + QByteArray::number(atLeft);
@@ -368,7 +389,7 @@ void TestStartUp::exitWritesFiveLines()
                  "; oma rivi\r\n[Main]\r\nTop=15\r\nTop=30\r\nLeft=45\r\nMuu=1\r\n"
                  "Sanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     r.window().moveOuterTwips(1500, 750);
     QVERIFY(r.window().close());
 
@@ -384,7 +405,7 @@ void TestStartUp::exitWithoutTickUsesExitDirectory()
     prepareStart(dir, QStringLiteral("sanat.sto"),
                  "Top=0\r\nLeft=0\r\nSanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     QVERIFY(r.defaultItem()->isChecked());
     r.defaultItem()->trigger(); // the player takes the tick away
     QVERIFY(!r.defaultItem()->isChecked());
@@ -404,7 +425,7 @@ void TestStartUp::exitWithTickKeepsVocabulary()
     prepareStart(dir, QStringLiteral("sanat.sto"),
                  "Top=0\r\nLeft=0\r\nSanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     QVERIFY(r.defaultItem()->isChecked());
     // Only the tick counts, not whether the item can be used.
     r.window().setDefaultVocabularyItem(false, false);
@@ -420,7 +441,7 @@ void TestStartUp::exeDirWithoutSlash()
                  "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%asetukset\r\n");
     const QByteArray before = readFile(QStringLiteral("jorva95.ini"));
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     QVERIFY(r.window().close());
     QCOMPARE(r.startUp.exitStatus(), 0);
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")), before);
@@ -438,10 +459,11 @@ void TestStartUp::exitWriteFailure_data()
         << "%DIR%poissa/"
         << ""
         << "Asetuksia ei voitu tallentaa tiedostoon %DIR%poissa/jorva95.ini (";
-    QTest::newRow("exit directory outside Windows-1252")
-        << "%DIR%" << QStringLiteral("Жук")
+    QTest::newRow("exit directory with a line feed")
+        << "%DIR%" << QStringLiteral("a\nb")
         << QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon %DIR%jorva95.ini: polkua "
-                          "%DIR%Жук/jorva95.dic ei voi kirjoittaa Windows-1252-merkistöllä.");
+                          "\u201d%DIR%a\nb/jorva95.dic\u201d ei voi tallentaa, koska siinä on "
+                          "rivinvaihto tai lainausmerkki (\").");
 }
 
 void TestStartUp::exitWriteFailure()
@@ -455,7 +477,7 @@ void TestStartUp::exitWriteFailure()
                  "Sanasto=%DIR%jorva95.dic\r\nExeDir=" + exeDir.toUtf8() + "\r\n");
     const QByteArray before = readFile(QStringLiteral("jorva95.ini"));
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     if (!exitDir.isEmpty()) {
         QVERIFY(QDir().mkdir(exitDir));
         QDir::setCurrent(exitDir);
@@ -475,10 +497,10 @@ void TestStartUp::exitStepRunsOnce()
     CurrentDir dir;
     writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     r.window().hide();       // as while the editor is open
     r.startUp.requestExit(); // what a termination signal does
-    QVERIFY(r.startUp.exitStepRan());
+    QTRY_VERIFY(r.startUp.exitStepRan());
     QCOMPARE(r.startUp.exitStatus(), 0);
     QVERIFY(readFile(QStringLiteral("jorva95.ini")).startsWith("[Main]\r\n"));
 
@@ -495,7 +517,7 @@ void TestStartUp::sessionEndWritesWhileRunGoesOn()
     CurrentDir dir;
     prepareStart(dir, QStringLiteral("sanat.sto"), "Sanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     r.window().moveOuterTwips(600, 900);
     r.window().setDefaultVocabularyTicked(false);
     r.startUp.commitSessionData();
@@ -539,7 +561,7 @@ void TestStartUp::exitAfterSessionEnd()
                  "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=" + exeDir.toUtf8() +
                      "\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     r.window().moveOuterTwips(600, 900);
     r.startUp.commitSessionData();
     QVERIFY(r.messages.informed.isEmpty());
@@ -554,6 +576,96 @@ void TestStartUp::exitAfterSessionEnd()
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
              rewritten ? fiveLines(1800, 1200, dir.path() + "jorva95.dic", dir.path())
                        : QByteArray("merkki"));
+}
+
+void TestStartUp::startsTwiceInAnyFolder_data()
+{
+    QTest::addColumn<QByteArray>("folder"); // the folder's name as bytes
+    QTest::addColumn<bool>("utf8");         // the settings file comes out in UTF-8
+    QTest::addColumn<bool>("relative");     // the settings name the folder "./"
+
+    QTest::newRow("Windows-1252 letters") << QByteArray("pää") << false << false;
+    QTest::newRow("comma") << QByteArray("pelit,2026") << false << false;
+    QTest::newRow("blank first") << QByteArray(" alku") << false << false;
+    QTest::newRow("Polish") << QString("\u0141ukasz").toUtf8() << true << false;
+    QTest::newRow("Cyrillic") << QString("jv-Иван").toUtf8() << true << false;
+    QTest::newRow("emoji") << QString("peli-\U0001F600").toUtf8() << true << false;
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("p\xe4\xe4") << false << true;
+}
+
+void TestStartUp::startsTwiceInAnyFolder()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, utf8);
+    QFETCH(bool, relative);
+
+    CurrentDir top;
+    // Made by its bytes: Qt's own text of a name that is not UTF-8 would name another folder.
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    QVERIFY(::chdir(folder.constData()) == 0);
+    writeFile(QStringLiteral("jorva95.dic"), "kissa\r\n");
+    const QString dir = relative ? QStringLiteral("./") : QDir::currentPath() + QLatin1Char('/');
+    for (int start = 1; start <= 2; ++start) {
+        Run r;
+        QVERIFY2(r.startUp.Main(), qPrintable(r.messages.informed.value(0)));
+        QVERIFY(r.window().isVisible());
+        QCOMPARE(r.run.table.WordCount, 1);
+        QCOMPARE(r.run.VocabularyPath, dir + "jorva95.dic");
+        QCOMPARE(r.run.ExeDir, dir);
+        QVERIFY(r.window().close());
+        QCOMPARE(r.startUp.exitStatus(), 0);
+        const QByteArray written = readFile(QStringLiteral("jorva95.ini"));
+        Utf8Detector detector;
+        detector.feed(written);
+        QCOMPARE(detector.isUtf8(), utf8);
+        const QString text = decodeText(written);
+        QVERIFY2(text.endsWith(dir + "\r\n") || text.endsWith(dir + "\"\r\n"), written.constData());
+    }
+    QDir::setCurrent(top.path());
+}
+
+void TestStartUp::terminationStopsTheLoad_data()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<QString>("vocabulary");
+    QTest::newRow("first run, default vocabulary") << true << "jorva95.dic";
+    QTest::newRow("settings name another vocabulary") << false << "oma.sto";
+}
+
+void TestStartUp::terminationStopsTheLoad()
+{
+    QFETCH(bool, firstRun);
+    QFETCH(QString, vocabulary);
+
+    CurrentDir dir;
+    // Long enough to load that the request surely meets it.
+    writeFile(vocabulary, QByteArray("sana\r\n").repeated(3000000));
+    if (!firstRun)
+        writeFile(QStringLiteral("jorva95.ini"),
+                  withDir("Top=300\r\nLeft=600\r\nSanasto=%DIR%" + vocabulary.toUtf8() +
+                              "\r\nExeDir=%DIR%\r\n",
+                          dir.path()));
+    Run r;
+    QElapsedTimer clock;
+    QTimer::singleShot(50, &r.startUp, [&] {
+        clock.start();
+        r.startUp.requestExit(); // what a termination signal does
+    });
+    QVERIFY(!r.startUp.Main());
+    QVERIFY(clock.isValid());
+    QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
+    QVERIFY(r.startUp.exitStepRan());
+    QCOMPARE(r.startUp.exitStatus(), 0);
+    QVERIFY(r.messages.informed.isEmpty());
+    QVERIFY(!r.window().isVisible());
+    QCOMPARE(r.run.table.WordCount, 0); // the load stopped before it filled the table
+    const QByteArray written = readFile(QStringLiteral("jorva95.ini"));
+    // The vocabulary of the settings stays the one for the next start.
+    QVERIFY2(written.endsWith("\r\nSanasto=" + dir.path().toUtf8() + vocabulary.toUtf8() +
+                              "\r\nExeDir=" + dir.path().toUtf8() + "\r\n"),
+             written.constData());
+    if (!firstRun)
+        QVERIFY2(written.startsWith("[Main]\r\nTop=300\r\nLeft=600\r\n"), written.constData());
 }
 
 QTEST_MAIN(TestStartUp)

@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "EditorWindow.h"
 #include "Failure.h"
+#include "Settings.h"
 #include "FileDialog.h"
 #include "GameWindowLayout.h"
 #include "MessageBoxes.h"
@@ -85,7 +86,8 @@ void GameWindow::reportFailure(int code, const QString& message)
 {
     // A failure during a load has already given the window back; make sure of it anyway.
     endBusy();
-    if (code == FailureCode::DialogCancelled)
+    // A run that is ending stops its load silently; the exit step follows.
+    if (code == FailureCode::DialogCancelled || code == FailureCode::ExitRequested)
         return;
     m_platform.messages.inform(this, message);
 }
@@ -167,6 +169,15 @@ void GameWindow::newVocabulary()
     if (!dialog.FileName.isEmpty()) {
         const QString path = dialog.FileName;
         const QString title = dialog.FileTitle;
+        if (!storableInSettings(path)) {
+            m_platform.messages.inform(this, QStringLiteral("Sanastoa ") + path +
+                                                 QStringLiteral(" ei voi ottaa käyttöön: sen "
+                                                                "polussa on rivinvaihto tai "
+                                                                "lainausmerkki (\"), eikä "
+                                                                "asetuksiin voi tallentaa "
+                                                                "sellaista polkua."));
+            return;
+        }
         // The loader reads the whole file before it touches the table, so a failed read leaves
         // the word list and the game in play as they were.
         LoadWordTable(path, m_run.table, this);
