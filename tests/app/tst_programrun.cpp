@@ -205,8 +205,9 @@ void TestProgramRun::terminationWritesSettings()
     for (int line : {1, 2}) {
         const QByteArray key = line == 1 ? "Top=" : "Left=";
         QVERIFY(after[line].startsWith(key));
-        const double was = before[line].mid(key.size()).chopped(1).toDouble();
-        const double now = after[line].mid(key.size()).chopped(1).toDouble();
+        // Written with the locale's separator, a point or a comma.
+        const double was = before[line].mid(key.size()).chopped(1).replace(',', '.').toDouble();
+        const double now = after[line].mid(key.size()).chopped(1).replace(',', '.').toDouble();
         QVERIFY2(qAbs(now - was) < 15, written.constData());
     }
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -95,10 +96,17 @@ struct Run {
 constexpr double ScreenWidth = 19200;
 constexpr double ScreenHeight = 15360;
 
+// The decimal separator the program writes with: the system locale's.
+QChar systemPoint()
+{
+    const QString point = QLocale::system().decimalPoint();
+    return point.isEmpty() ? QChar(u'.') : point.front();
+}
+
 QByteArray fiveLines(double top, double left, const QString& sanasto, const QString& exeDir)
 {
-    return "[Main]\r\nTop=" + twipsNumberText(float(top), '.').toLatin1() +
-           "\r\nLeft=" + twipsNumberText(float(left), '.').toLatin1() +
+    return "[Main]\r\nTop=" + twipsNumberText(float(top), systemPoint()).toLatin1() +
+           "\r\nLeft=" + twipsNumberText(float(left), systemPoint()).toLatin1() +
            "\r\nSanasto=" + sanasto.toLatin1() + "\r\nExeDir=" + exeDir.toLatin1() + "\r\n";
 }
 
@@ -121,7 +129,8 @@ double numberAfter(const QByteArray& bytes, const QByteArray& key)
     if (at < 0)
         return -1e9;
     const qsizetype start = at + 1 + key.size();
-    return bytes.mid(start, bytes.indexOf('\r', start) - start).toDouble();
+    // Written with the locale's separator, a point or a comma.
+    return bytes.mid(start, bytes.indexOf('\r', start) - start).replace(',', '.').toDouble();
 }
 
 } // namespace
