@@ -161,6 +161,9 @@ private slots:
     void startsTwiceInAnyFolder();
     void terminationStopsTheLoad_data();
     void terminationStopsTheLoad();
+    void terminationStopsNewVocabulary();
+    void newVocabularyRefusesUnstorablePath_data();
+    void newVocabularyRefusesUnstorablePath();
 };
 
 void TestStartUp::firstRunCreatesSettings()
@@ -637,14 +640,17 @@ void TestStartUp::terminationStopsTheLoad_data()
 {
     QTest::addColumn<bool>("firstRun");
     QTest::addColumn<QString>("vocabulary");
-    QTest::newRow("first run, default vocabulary") << true << "jorva95.dic";
-    QTest::newRow("settings name another vocabulary") << false << "oma.sto";
+    QTest::addColumn<bool>("sessionEnd"); // the session's end rather than a signal
+    QTest::newRow("first run, default vocabulary") << true << "jorva95.dic" << false;
+    QTest::newRow("settings name another vocabulary") << false << "oma.sto" << false;
+    QTest::newRow("the session ends") << false << "oma.sto" << true;
 }
 
 void TestStartUp::terminationStopsTheLoad()
 {
     QFETCH(bool, firstRun);
     QFETCH(QString, vocabulary);
+    QFETCH(bool, sessionEnd);
 
     CurrentDir dir;
     // Long enough to load that the request surely meets it.
@@ -658,7 +664,10 @@ void TestStartUp::terminationStopsTheLoad()
     QElapsedTimer clock;
     QTimer::singleShot(50, &r.startUp, [&] {
         clock.start();
-        r.startUp.requestExit(); // what a termination signal does
+        if (sessionEnd)
+            r.startUp.commitSessionData(); // what the session manager's request does
+        else
+            r.startUp.requestExit(); // what a termination signal does
     });
     QVERIFY(!r.startUp.Main());
     QVERIFY(clock.isValid());
@@ -675,6 +684,72 @@ void TestStartUp::terminationStopsTheLoad()
              written.constData());
     if (!firstRun)
         QVERIFY2(written.startsWith("[Main]\r\nTop=300\r\nLeft=600\r\n"), written.constData());
+}
+
+void TestStartUp::terminationStopsNewVocabulary()
+{
+    CurrentDir dir;
+    prepareStart(dir, QStringLiteral("jorva95.dic"),
+                 "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
+    writeFile(QStringLiteral("suuri.sto"), QByteArray("sana\r\n").repeated(3000000));
+    Run r;
+    QVERIFY(r.startUp.Main());
+    const QString caption = r.window().windowTitle();
+    r.fakes.dialogAnswers.push_back(dir.path() + "suuri.sto");
+    QElapsedTimer clock;
+    QTimer::singleShot(50, &r.startUp, [&] {
+        clock.start();
+        r.startUp.requestExit();
+    });
+    r.window().findChild<QAction*>(QStringLiteral("mnuUusiSanasto"))->trigger();
+    // The load stopped without a word; the exit step follows from the event loop.
+    QVERIFY(clock.isValid());
+    QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
+    QVERIFY(r.messages.informed.isEmpty());
+    QCOMPARE(r.run.table.WordCount, 1);
+    QCOMPARE(r.window().windowTitle(), caption);
+    QTRY_VERIFY(r.startUp.exitStepRan());
+    QCOMPARE(r.startUp.exitStatus(), 0);
+    QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
+             fiveLines(0, 0, dir.path() + "jorva95.dic", dir.path()));
+}
+
+void TestStartUp::newVocabularyRefusesUnstorablePath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("line feed") << "uusi\nsanasto.sto";
+    QTest::newRow("carriage return") << "uusi\rsanasto.sto";
+    QTest::newRow("double quote") << "\"uusi\".sto";
+}
+
+void TestStartUp::newVocabularyRefusesUnstorablePath()
+{
+    QFETCH(QString, name);
+    CurrentDir dir;
+    prepareStart(dir, QStringLiteral("oma.sto"),
+                 "Top=0\r\nLeft=0\r\nSanasto=%DIR%oma.sto\r\nExeDir=%DIR%\r\n");
+    writeFile(name, "uusi\r\n");
+    Run r;
+    QVERIFY(r.startUp.Main());
+    r.window().findChild<QAction*>(QStringLiteral("mnuUusiSana"))->trigger();
+    const QString caption = r.window().windowTitle();
+    const int played = r.run.score.PlayedCount;
+    const QString mask = r.run.game.Mask;
+    r.fakes.dialogAnswers.push_back(dir.path() + name);
+    r.window().findChild<QAction*>(QStringLiteral("mnuUusiSanasto"))->trigger();
+
+    QCOMPARE(r.messages.informed,
+             QStringList{QStringLiteral("Sanastoa ") + dir.path() + name +
+                         QStringLiteral(" ei voi ottaa käyttöön: sen polussa on rivinvaihto tai "
+                                        "lainausmerkki (\"), eikä asetuksiin voi tallentaa "
+                                        "sellaista polkua.")});
+    QCOMPARE(r.window().windowTitle(), caption);
+    QCOMPARE(r.run.VocabularyPath, dir.path() + "oma.sto");
+    QCOMPARE(r.run.table.entry(0), QStringLiteral("sana"));
+    QCOMPARE(r.run.score.PlayedCount, played);
+    QCOMPARE(r.run.game.Mask, mask);
+    QVERIFY(r.defaultItem()->isChecked());
+    QVERIFY(r.window().isEnabled());
 }
 
 QTEST_MAIN(TestStartUp)
