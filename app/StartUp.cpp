@@ -221,8 +221,9 @@ void StartUp::exitStep()
 
 void StartUp::quitting()
 {
-    // The run ends without the window having closed: the settings still go to disk.
-    if (m_exitRan)
+    // The run ends without the window having closed: the settings still go to disk. Before
+    // the first word the exit step of start-up has that part.
+    if (m_exitRan || !m_started)
         return;
     m_exitRan = true;
     m_exitStatus = writeOnce();
