@@ -5,7 +5,8 @@
 # each through /work/shared/tools/xsession or $XSESSION), and prints per session where the game
 # window's outer frame stands against the screen's centre, and the first-run Top= and Left= the
 # game wrote against the outer frame's centred values. Exits non-zero when any session is off
-# by more than a pixel (15 twips at 96 DPI). With OFFSCREEN=1 each session starts instead with
+# by more than a pixel (15 twips at 96 DPI). The sessions run without the accessibility bus
+# unless XSESSION_NO_A11Y is set empty. With OFFSCREEN=1 each session starts instead with
 # settings that put the window below the screen, which centres it too (the written values are
 # then not checked).
 set -u
@@ -21,7 +22,7 @@ for i in $(seq "$sessions"); do
         printf '[Main]\r\nTop=99999\r\nLeft=300\r\nSanasto=%s/jorva95.dic\r\nExeDir=%s/\r\n' \
             "$dir" "$dir" >"$dir/jorva95.ini"
     fi
-    line=$(cd "$dir" && XSESSION_NO_A11Y=1 "$xsession" bash -c '
+    line=$(cd "$dir" && XSESSION_NO_A11Y=${XSESSION_NO_A11Y-1} "$xsession" bash -c '
         "$0" & pid=$!
         for _ in $(seq 200); do
             # The game window: "Jorvaste 95", wider than the splash window.
