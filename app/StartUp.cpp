@@ -66,10 +66,14 @@ void StartUp::placeWindows()
     // Lets the window manager map the splash window so its text is there during the
     // reads; user input stays held back, and nothing of the program can be pressed yet.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // A window manager that could not be asked: framed by now, the splash window tells the
-    // frame the game window will get. Without a frame the first centring stands.
+    // A window manager that could not be asked (or not yet, just started itself): once it
+    // has framed the splash window, that frame tells the one the game window will get.
+    // Elsewhere the splash window's frame is what it is now. Without a frame the first
+    // centring stands.
     if (!frames[1]) {
-        if (const QMargins frame = frameMargins(*m_splash); !frame.isNull()) {
+        const QMargins frame =
+            x11WindowManagerRuns() ? waitForFrame(*m_splash, 500) : frameMargins(*m_splash);
+        if (!frame.isNull()) {
             m_window->setAssumedFrame(frame);
             const QPointF at = centredOnScreen(m_platform.screen, m_window->outerSizeTwips());
             m_window->moveOuterTwips(at.x(), at.y());

@@ -155,3 +155,33 @@ QList<std::optional<QMargins>> frameExtents(const QList<const QWidget*>& windows
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     return frames;
 }
+
+bool x11WindowManagerRuns()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t* c = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen &&
+           !property(c, screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1)
+                .isEmpty();
+}
+
+QMargins waitForFrame(const QWidget& window, int timeoutMs)
+{
+    QMargins frame = frameMargins(window);
+    if (!frame.isNull())
+        return frame;
+    QEventLoop loop;
+    QTimer poll;
+    const QDeadlineTimer deadline(timeoutMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        frame = frameMargins(window);
+        if (!frame.isNull() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(2);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return frame;
+}

@@ -29,3 +29,10 @@ QMargins frameEstimate(const QWidget& window);
 // platform, a window manager that does not offer the request, or no answer in time.
 QList<std::optional<QMargins>> frameExtents(const QList<const QWidget*>& windows,
                                             int timeoutMs = 500);
+
+// Whether the display is X11 with a window manager, which frames every window it is shown.
+bool x11WindowManagerRuns();
+
+// The frame of a window just shown, once the window manager has put it on: waits while
+// events (no user input) run, at most timeoutMs. Empty when no frame comes in that time.
+QMargins waitForFrame(const QWidget& window, int timeoutMs);
