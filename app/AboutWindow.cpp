@@ -1,10 +1,10 @@
 #include "AboutWindow.h"
 
+#include "AppIcon.h"
 #include "SansFont.h"
 #include "Screen.h"
 
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 
 namespace {
@@ -53,7 +53,7 @@ AboutWindow::AboutWindow(const Twips& twips, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Tietoja ohjelmasta"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
+    setWindowIcon(appIcon());
     // The window's own font, a shade under the game window's 8.25 points: at 8.25 "Versio 1.0"
     // runs a pixel or two past its label at 110 to 144 DPI.
     setFont(SansFont::make(8, false));

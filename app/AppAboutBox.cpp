@@ -1,6 +1,7 @@
 #include "AppAboutBox.h"
 
 #include "AboutWindow.h"
+#include "ProgramNames.h"
 #include "Screen.h"
 #include "WindowFrame.h"
 
@@ -20,8 +21,8 @@ void AppAboutBox::showAbout(QWidget* caller, Caller which)
                over.top() + (over.height() - own.height()) / 2);
 
     if (which == Caller::Editor)
-        about.setTitleLine(QStringLiteral("Jorvaste 95 - Sanastoeditori"), 1200);
+        about.setTitleLine(ProgramTitle + QStringLiteral(" - Sanastoeditori"), 1200);
     else
-        about.setTitleLine(QStringLiteral("Jorvaste 95"), 1860);
+        about.setTitleLine(ProgramTitle, 1860);
     about.exec();
 }

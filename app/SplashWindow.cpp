@@ -1,5 +1,6 @@
 #include "SplashWindow.h"
 
+#include "ProgramNames.h"
 #include "SansFont.h"
 #include "Screen.h"
 
@@ -10,7 +11,7 @@ SplashWindow::SplashWindow(const Twips& twips, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Jorvaste 95"));
+    setWindowTitle(ProgramTitle);
     setFixedSize(twips.px(4875), twips.px(900));
 
     Label1 = new QLabel(QStringLiteral("Odota hetki, luetaan sanastoa..."), this);

@@ -7,6 +7,7 @@
 #include "MessageBoxes.h"
 #include "Paths.h"
 #include "Platform.h"
+#include "ProgramNames.h"
 #include "RunData.h"
 #include "Screen.h"
 #include "SettingsSteps.h"
@@ -19,12 +20,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-
-namespace {
-
-const QString ProgramTitle = QStringLiteral("Jorvaste 95");
-
-} // namespace
 
 StartUp::StartUp(RunData& run, const Platform& platform, QObject* parent)
     : QObject(parent), m_run(run), m_platform(platform)

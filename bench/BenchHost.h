@@ -7,6 +7,7 @@
 class BenchHost : public EditorHost {
 public:
     QRect hostFrameGeometry() const override { return {100, 80, 600, 500}; }
+    QMargins hostFrameMargins() const override { return {}; }
     void hideHost() override {}
     void setHostCaption(const QString&) override {}
     void setDefaultVocabularyItem(bool, bool) override {}

@@ -67,25 +67,47 @@ int main(int argc, char** argv)
     registerStartupBenchmarks();
     registerEventsBenchmarks();
 
-    const char* startup = "start-up/measured";
-    const char* minimal = "start-up/floor";
-    const char* withText = "start-up variants/floor with text";
+    const char* onX = "start-up on X";
+    const char* onX100 = "start-up on X, 100 words";
+    const char* offscreen = "start-up offscreen";
     const char* rss = "peak_rss_kib";
     SummaryReporter reporter(
         {
-            {"load", "load/measured", "load/floor", "", 3.0, 0},
-            {"open", "open/measured", "open/floor", "", 3.0, 0},
-            {"add, a new word", "add-new/measured", "add-new/floor", "", 0, 50.0},
-            {"add, a duplicate", "add-duplicate/measured", "add-duplicate/floor", "", 0, 50.0},
-            {"hand-over", "hand-over/measured", "hand-over/floor", "", 2.0, 0},
-            {"start-up", startup, minimal, "", 1.3, 0},
-            {"memory (peak RSS of start-up)", startup, minimal, rss, 1.3, 0},
-            // For reference: how much of start-up's gap is text, which the program's windows need
-            // and the floor's blank window does not.
-            {"floor with text, beside the floor", withText, minimal, "", 0, 0},
-            {"start-up, beside the floor with text", startup, withText, "", 0, 0},
-            {"memory: floor with text, beside the floor", withText, minimal, rss, 0, 0},
-            {"memory: start-up, beside the floor with text", startup, withText, rss, 0, 0},
+            {"load", "load/measured", "load/floor", "", 3.0, 0, ""},
+            {"open", "open/measured", "open/floor", "", 3.0, 0, ""},
+            {"add, a new word", "add-new/measured", "add-new/floor", "", 0, 50.0, ""},
+            {"add, a duplicate", "add-duplicate/measured", "add-duplicate/floor", "", 0, 50.0, ""},
+            {"hand-over", "hand-over/measured", "hand-over/floor", "", 2.0, 0, ""},
+            // The editor rows at 100,000 and 1,000,000 words (Open, Add, closing, each with its
+            // longest freeze) go here, from EditorBench.cpp.
+            // On X the floor runs in turns with the program, inside the same benchmark.
+            {"start-up on X, to the painted game window", onX, onX, "", 1.10, 0, "floor_ms"},
+            {"memory on X, peak to the painted game window", onX, onX, rss, 1.05, 0,
+             "floor_peak_rss_kib"},
+            // For reference: the CPU time of the process until then (all its threads), which
+            // a busy machine moves much less than the time to the painted window.
+            {"CPU time on X until the painted game window", onX, onX, "cpu_ms", 0, 0,
+             "floor_cpu_ms"},
+            // For reference: the program with a vocabulary of 100 words, which tells the words'
+            // share of the gap from the rest of start-up (the splash window, the settings).
+            {"start-up on X, 100-word vocabulary", onX100, onX100, "", 0, 0, "floor_ms"},
+            {"CPU time on X, 100-word vocabulary", onX100, onX100, "cpu_ms", 0, 0, "floor_cpu_ms"},
+            {"memory on X, 100-word vocabulary", onX100, onX100, rss, 0, 0, "floor_peak_rss_kib"},
+            // Headless, the rows of the round before: no worse than they stood then (1.97x and
+            // 1.43x of the blank window); the targets proper are the rows on X.
+            {"start-up offscreen, exit step included", offscreen, offscreen, "", 1.97, 0,
+             "floor_ms"},
+            {"memory offscreen (peak RSS of that start-up)", offscreen, offscreen, rss, 1.43, 0,
+             "floor_peak_rss_kib"},
+            // For reference: how much of that gap is text, which the program's windows need and
+            // the blank window does not.
+            {"floor with text, beside the floor", offscreen, offscreen, "text_ms", 0, 0,
+             "floor_ms"},
+            {"start-up, beside the floor with text", offscreen, offscreen, "", 0, 0, "text_ms"},
+            {"memory: floor with text, beside the floor", offscreen, offscreen, "text_peak_rss_kib",
+             0, 0, "floor_peak_rss_kib"},
+            {"memory: start-up, beside the floor with text", offscreen, offscreen, rss, 0, 0,
+             "text_peak_rss_kib"},
         },
         isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                               : benchmark::ConsoleReporter::OO_Tabular);

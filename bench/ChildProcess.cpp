@@ -13,7 +13,22 @@
 
 extern char** environ;
 
-ChildRun runChild(const QString& program, const QStringList& arguments, const QString& dir)
+bool haveXServer()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        return false;
+    // A local display ":N" (the benchmark's own session) has its socket here.
+    const int colon = display.indexOf(':');
+    if (colon != 0)
+        return true;
+    QByteArray number = display.mid(1);
+    number.truncate(number.indexOf('.') < 0 ? number.size() : number.indexOf('.'));
+    return QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(number));
+}
+
+ChildRun runChild(const QString& program, const QStringList& arguments, const QString& dir,
+                  ChildScreen screen)
 {
     ChildRun result;
     const QByteArray path = QFile::encodeName(program);
@@ -30,7 +45,8 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
         if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
             envStore.emplace_back(*e);
     }
-    envStore.emplace_back("QT_QPA_PLATFORM=offscreen");
+    envStore.emplace_back(screen == ChildScreen::X ? "QT_QPA_PLATFORM=xcb"
+                                                   : "QT_QPA_PLATFORM=offscreen");
     std::vector<char*> envp;
     for (std::string& e : envStore)
         envp.push_back(e.data());
@@ -84,17 +100,21 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
     return result;
 }
 
-ChildRun measureChild(const QString& program, const QStringList& arguments, const QString& dir)
+ChildRun measureChild(const QString& program, const QStringList& arguments, const QString& dir,
+                      ChildScreen screen)
 {
-    ChildRun meter =
-        runChild(QStringLiteral(JORVASTE_SPAWN_METER), QStringList{program} + arguments, dir);
+    ChildRun meter = runChild(QStringLiteral(JORVASTE_SPAWN_METER),
+                              QStringList{program} + arguments, dir, screen);
     ChildRun result;
     result.errors = meter.errors;
     const QList<QByteArray> fields = meter.output.trimmed().split(' ');
-    if (meter.exitCode != 0 || fields.size() != 3)
+    if (meter.exitCode != 0 || fields.size() != 6)
         return result;
     result.seconds = fields[0].toDouble();
     result.peakRssKib = fields[1].toLong();
     result.exitCode = fields[2].toInt();
+    result.firstPaintSeconds = fields[3].toDouble();
+    result.firstPaintPeakKib = fields[4].toLong();
+    result.firstPaintCpuSeconds = fields[5].toDouble();
     return result;
 }

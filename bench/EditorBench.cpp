@@ -3,10 +3,11 @@
 #include "BenchData.h"
 #include "BenchHost.h"
 #include "EditorWindow.h"
+#include "Fakes.h"
 #include "Floors.h"
 #include "RunData.h"
+#include "VocabularyList.h"
 #include "VocabularyModel.h"
-#include "Fakes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,13 +60,13 @@ struct Editor {
     }
     void removeWord(const QString& word)
     {
-        const int row = static_cast<int>(window->model().words().indexOf(word));
+        const int row = static_cast<int>(window->core().list().words().indexOf(word));
         QListView* list = child<QListView>("lstSanasto");
         list->selectionModel()->select(window->model().index(row),
                                        QItemSelectionModel::ClearAndSelect);
         child<QPushButton>("cmdPoista")->click();
     }
-    int size() const { return window->model().size(); }
+    int size() const { return window->core().list().size(); }
 };
 
 // Lets the work an opening leaves pending (the list view's delayed layout, paints) happen, as
@@ -132,7 +133,7 @@ void addDuplicateMeasured(benchmark::State& state)
     Editor editor;
     editor.open(BenchData::get().filePath);
     settle();
-    const QString word = editor.window->model().at(editor.size() - 1);
+    const QString word = editor.window->core().list().at(editor.size() - 1);
     for (auto _ : state) {
         editor.fake.messages.informed.clear();
         settle();
@@ -171,7 +172,6 @@ void handOverMeasured(benchmark::State& state)
         auto editor = std::make_unique<Editor>();
         editor->open(data.filePath);
         editor->child<QCheckBox>("chkLataa")->setChecked(true);
-        editor->run.EditorDirty = 0;
         settle();
         const auto start = Clock::now();
         const bool closed = editor->window->close();
@@ -196,7 +196,7 @@ void handOverFloor(benchmark::State& state)
         Editor editor;
         editor.open(data.filePath);
         settle();
-        const VocabularyModel& list = editor.window->model();
+        const VocabularyList& list = editor.window->core().list();
         const auto start = Clock::now();
         const int n = list.size();
         for (int i = 0; i < n; ++i)

@@ -9,27 +9,40 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-// A start directory as a player's: the default vocabulary with 32,767 words and the sounds.
+// A start directory as a player's: the default vocabulary with the first count of the 32,767
+// words, and the sounds.
+QString makeStartDirectory(const QString& name, int count)
+{
+    const BenchData& data = BenchData::get();
+    const QString path = data.dirPath + QLatin1Char('/') + name;
+    QDir().mkpath(path);
+    QFile vocabulary(path + QStringLiteral("/jorva95.dic"));
+    if (vocabulary.open(QIODevice::WriteOnly))
+        vocabulary.write(WordGenerator::fileBytes(data.words.mid(0, count)));
+    for (int i = 1; i <= 5; ++i) {
+        const QString sound = QStringLiteral("jrvasnd%1.wav").arg(i);
+        QFile::copy(QStringLiteral(JORVASTE_SOURCE_DIR "/data/sounds/") + sound,
+                    path + QLatin1Char('/') + sound);
+    }
+    return path;
+}
+
 QString startDirectory()
 {
-    static const QString dir = [] {
-        const BenchData& data = BenchData::get();
-        const QString path = data.dirPath + QStringLiteral("/start");
-        QDir().mkpath(path);
-        QFile vocabulary(path + QStringLiteral("/jorva95.dic"));
-        if (vocabulary.open(QIODevice::WriteOnly))
-            vocabulary.write(WordGenerator::fileBytes(data.words));
-        for (int i = 1; i <= 5; ++i) {
-            const QString name = QStringLiteral("jrvasnd%1.wav").arg(i);
-            QFile::copy(QStringLiteral(JORVASTE_SOURCE_DIR "/data/sounds/") + name,
-                        path + QLatin1Char('/') + name);
-        }
-        return path;
-    }();
+    static const QString dir = makeStartDirectory(QStringLiteral("start"), BenchData::WordCount);
+    return dir;
+}
+
+// The same with 100 words: beside the full one, it tells what the words cost at start-up.
+QString smallStartDirectory()
+{
+    static const QString dir = makeStartDirectory(QStringLiteral("start-100"), 100);
     return dir;
 }
 
@@ -51,66 +64,191 @@ QString gameWindowSize()
     return size;
 }
 
-void timeChild(benchmark::State& state, const QString& program, const QStringList& arguments)
+// Starts per repetition of each start-up benchmark. One iteration holds them all and reports
+// their median, so one start held up by the machine moves nothing.
+constexpr int StartsPerRepetition = 7;
+
+double median(std::vector<double> values)
 {
-    double peakSum = 0;
-    long count = 0;
-    for (auto _ : state) {
-        const ChildRun run = measureChild(program, arguments, startDirectory());
-        if (run.exitCode != 0) {
-            std::fprintf(stderr, "bench: %s failed (exit %d)\n%s\n", qPrintable(program),
-                         run.exitCode, run.errors.constData());
-            state.SkipWithError("the child process failed");
-            break;
-        }
-        state.SetIterationTime(run.seconds);
-        peakSum += static_cast<double>(run.peakRssKib);
-        ++count;
-    }
-    if (count > 0)
-        state.counters["peak_rss_kib"] = peakSum / static_cast<double>(count);
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void startupMeasured(benchmark::State& state)
+// Headless, the whole run to the end of its exit step: the program, the blank floor (a window of
+// the game window's size) and the floor with one line of text, in turns (the order rotates), so
+// that all three meet the same moments of a shared machine. The time is the program's; the
+// floors' times and all peaks are counters.
+void startupOffscreen(benchmark::State& state)
 {
-    if (gameWindowSize().isEmpty()) {
+    const QString size = gameWindowSize();
+    if (size.isEmpty()) {
         state.SkipWithError("the start-up probe does not run");
         return;
     }
-    timeChild(state, QStringLiteral(JORVASTE_STARTUP_PROBE), {});
+    struct Child {
+        QString program;
+        QStringList arguments;
+        std::vector<double> seconds;
+        std::vector<double> kib;
+    };
+    Child children[] = {
+        {QStringLiteral(JORVASTE_STARTUP_PROBE), {}, {}, {}},
+        {QStringLiteral(JORVASTE_MINIMAL_QT), {size}, {}, {}},
+        {QStringLiteral(JORVASTE_MINIMAL_QT), {size, QStringLiteral("--text")}, {}, {}}};
+    for (auto _ : state) {
+        for (Child& child : children) {
+            child.seconds.clear();
+            child.kib.clear();
+        }
+        for (int round = 0; round < StartsPerRepetition; ++round) {
+            for (int k = 0; k < 3; ++k) {
+                Child& child = children[(round + k) % 3];
+                const ChildRun run = measureChild(child.program, child.arguments, startDirectory());
+                if (run.exitCode != 0) {
+                    std::fprintf(stderr, "bench: %s failed (exit %d)\n%s\n",
+                                 qPrintable(child.program), run.exitCode, run.errors.constData());
+                    state.SkipWithError("the child process failed");
+                    return;
+                }
+                child.seconds.push_back(run.seconds);
+                child.kib.push_back(static_cast<double>(run.peakRssKib));
+            }
+        }
+        state.SetIterationTime(median(children[0].seconds));
+    }
+    state.counters["peak_rss_kib"] = median(children[0].kib);
+    state.counters["floor_ms"] = median(children[1].seconds) * 1000.0;
+    state.counters["floor_peak_rss_kib"] = median(children[1].kib);
+    state.counters["text_ms"] = median(children[2].seconds) * 1000.0;
+    state.counters["text_peak_rss_kib"] = median(children[2].kib);
 }
 
-void startupFloor(benchmark::State& state)
+// On X: the floor must show what the game window shows (see windowCensus). Checked once; an
+// empty answer means it does, otherwise the two censuses' differing lines.
+QString censusMismatch()
 {
-    const QString size = gameWindowSize();
-    timeChild(state, QStringLiteral(JORVASTE_MINIMAL_QT),
-              {size.isEmpty() ? QStringLiteral("640x480") : size});
+    static const QString mismatch = [] {
+        const ChildRun probe =
+            runChild(QStringLiteral(JORVASTE_STARTUP_PROBE), {QStringLiteral("--census")},
+                     startDirectory(), ChildScreen::X);
+        const ChildRun floor =
+            runChild(QStringLiteral(JORVASTE_SAME_RESULT_FLOOR), {QStringLiteral("--census")},
+                     startDirectory(), ChildScreen::X);
+        if (probe.exitCode != 0 || floor.exitCode != 0)
+            return QStringLiteral("the census did not run:\n") +
+                   QString::fromLocal8Bit(probe.errors + floor.errors);
+        const QStringList a = QString::fromUtf8(probe.output).split(QLatin1Char('\n'));
+        const QStringList b = QString::fromUtf8(floor.output).split(QLatin1Char('\n'));
+        QString differing;
+        for (const QString& line : a) {
+            if (!b.contains(line))
+                differing += QStringLiteral("program only: ") + line + QLatin1Char('\n');
+        }
+        for (const QString& line : b) {
+            if (!a.contains(line))
+                differing += QStringLiteral("floor only:   ") + line + QLatin1Char('\n');
+        }
+        if (differing.isEmpty())
+            std::fprintf(stderr, "bench: on X the floor shows what the game window shows (%s)\n",
+                         qPrintable(a.first()));
+        return differing;
+    }();
+    return mismatch;
 }
 
-// The floor with a line of text: a reference row, telling how much of the gap to the floor is the
-// fonts and the text shaping that any window with text needs.
-void startupVariant(benchmark::State& state, const char* program)
+// One run to the first painted frame on X: the time from the fork and the peak memory until
+// then. False when the child failed.
+struct PaintRun {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    long kib = 0;
+};
+
+bool firstPaint(const QString& program, const QStringList& arguments, const QString& dir,
+                PaintRun& result)
 {
-    const QString size = gameWindowSize();
-    timeChild(state, QString::fromLocal8Bit(program),
-              {size.isEmpty() ? QStringLiteral("640x480") : size, QStringLiteral("--text")});
+    const ChildRun run = measureChild(program, arguments, dir, ChildScreen::X);
+    if (run.exitCode != 0 || run.firstPaintSeconds < 0) {
+        std::fprintf(stderr, "bench: %s failed on X (exit %d, first paint %s)\n%s\n",
+                     qPrintable(program), run.exitCode,
+                     run.firstPaintSeconds < 0 ? "not seen" : "seen", run.errors.constData());
+        return false;
+    }
+    result = {run.firstPaintSeconds, run.firstPaintCpuSeconds, run.firstPaintPeakKib};
+    return true;
+}
+
+// The program and its same-result floor, run in turns (which goes first alternates), so that
+// both meet the same moments of a shared machine. The time is the program's; the floor's time,
+// both CPU times and both peaks are counters.
+void startupOnX(benchmark::State& state, QString (*directory)())
+{
+    if (!haveXServer()) {
+        state.SkipWithError("no X server (DISPLAY); scripts/bench starts one");
+        return;
+    }
+    if (const QString differing = censusMismatch(); !differing.isEmpty()) {
+        std::fprintf(stderr, "bench: the floor's window is not the game window's:\n%s",
+                     qPrintable(differing));
+        state.SkipWithError("the floor does not show what the game window shows");
+        return;
+    }
+    const QString probe = QStringLiteral(JORVASTE_STARTUP_PROBE);
+    const QString floor = QStringLiteral(JORVASTE_SAME_RESULT_FLOOR);
+    const QStringList probeArgs{QStringLiteral("--first-paint")};
+    const QString dir = directory();
+    PaintRun warmUp;
+    // Untimed: the first start writes the settings file, which the later ones read.
+    if (!firstPaint(probe, probeArgs, dir, warmUp) || !firstPaint(floor, {}, dir, warmUp)) {
+        state.SkipWithError("the child process failed on X");
+        return;
+    }
+    std::vector<double> seconds, floorSeconds, cpu, floorCpu, kib, floorKib;
+    for (auto _ : state) {
+        for (int round = 0; round < StartsPerRepetition; ++round) {
+            PaintRun p, f;
+            const bool ok =
+                (round % 2 == 0)
+                    ? firstPaint(probe, probeArgs, dir, p) && firstPaint(floor, {}, dir, f)
+                    : firstPaint(floor, {}, dir, f) && firstPaint(probe, probeArgs, dir, p);
+            if (!ok) {
+                state.SkipWithError("the child process failed on X");
+                return;
+            }
+            seconds.push_back(p.seconds);
+            floorSeconds.push_back(f.seconds);
+            cpu.push_back(p.cpuSeconds);
+            floorCpu.push_back(f.cpuSeconds);
+            kib.push_back(static_cast<double>(p.kib));
+            floorKib.push_back(static_cast<double>(f.kib));
+        }
+        state.SetIterationTime(median(seconds));
+    }
+    state.counters["floor_ms"] = median(floorSeconds) * 1000.0;
+    state.counters["cpu_ms"] = median(cpu) * 1000.0;
+    state.counters["floor_cpu_ms"] = median(floorCpu) * 1000.0;
+    state.counters["peak_rss_kib"] = median(kib);
+    state.counters["floor_peak_rss_kib"] = median(floorKib);
 }
 
 } // namespace
 
 void registerStartupBenchmarks()
 {
-    benchmark::RegisterBenchmark("start-up/measured", startupMeasured)
+    // On a real X server with a window manager, to the game window's first painted frame.
+    benchmark::RegisterBenchmark("start-up on X", startupOnX, startDirectory)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("start-up/floor", startupFloor)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("start-up on X, 100 words", startupOnX, smallStartDirectory)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("start-up variants/floor with text", startupVariant,
-                                 JORVASTE_MINIMAL_QT)
+        ->Iterations(1);
+    // Headless, the whole run to the end of the exit step.
+    benchmark::RegisterBenchmark("start-up offscreen", startupOffscreen)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(4);
+        ->Iterations(1);
 }

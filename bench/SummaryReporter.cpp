@@ -31,7 +31,10 @@ std::string format(double value, const char* fmt)
 
 std::string quantity(double value, const std::string& counter)
 {
-    if (counter.empty())
+    // A counter whose name ends in "_ms" is a time; any other is a memory in KiB.
+    const bool time = counter.empty() ||
+                      (counter.size() > 3 && counter.compare(counter.size() - 3, 3, "_ms") == 0);
+    if (time)
         return value < 10 ? format(value, "%.2f ms") : format(value, "%.1f ms");
     return format(value / 1024.0, "%.1f MiB");
 }
@@ -102,23 +105,24 @@ void SummaryReporter::Finalize()
             target = "ratio <= " + format(row.maxRatio, "%g") + "x";
         if (row.maxMs > 0)
             target = "<= " + format(row.maxMs, "%g") + " ms";
-        auto pick = [&](const std::optional<Value>& v, bool& ok) {
+        auto pick = [&](const std::optional<Value>& v, const std::string& counter, bool& ok) {
             ok = false;
             if (!v)
                 return 0.0;
-            if (row.counter.empty()) {
+            if (counter.empty()) {
                 ok = true;
                 return v->ms;
             }
-            const auto c = v->counters.find(row.counter);
+            const auto c = v->counters.find(counter);
             if (c == v->counters.end())
                 return 0.0;
             ok = true;
             return c->second;
         };
         bool haveMeasured = false, haveFloor = false;
-        const double m = pick(measured, haveMeasured);
-        const double f = pick(floorValue, haveFloor);
+        const double m = pick(measured, row.counter, haveMeasured);
+        const double f =
+            pick(floorValue, row.floorCounter.empty() ? row.counter : row.floorCounter, haveFloor);
         if (!haveMeasured) {
             md << "| " << row.label << " | not measured | | | " << target << " | "
                << (hasTarget ? "no" : "-") << " |\n";

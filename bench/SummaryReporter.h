@@ -19,9 +19,15 @@ public:
         std::string label;    // shown in the table
         std::string measured; // benchmark names, without the /real_time or /manual_time suffix
         std::string floor;
-        std::string counter; // empty: time in ms; otherwise the counter to compare
+        // Empty: the benchmarks' times in ms; otherwise the counter to compare (a time in ms
+        // when its name ends in "_ms", a memory in KiB otherwise).
+        std::string counter;
         double maxRatio = 0; // target on measured / floor; 0 = none
         double maxMs = 0;    // target on the measured time itself; 0 = none
+        // When set, the floor's value is this counter of the floor benchmark, in the unit of
+        // counter (ms for a time row): for rows whose floor is run within the measured
+        // benchmark, turn about with it.
+        std::string floorCounter;
     };
 
     SummaryReporter(std::vector<Row> rows, OutputOptions options);

@@ -3,8 +3,7 @@
 function(jorvaste_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    target_link_libraries(${name} PRIVATE Qt6::Test jorvaste_test_support ${ARG_LIBS})
     target_compile_definitions(${name} PRIVATE
         JORVASTE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         JORVASTE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

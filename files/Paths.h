@@ -5,10 +5,6 @@
 // The current directory with "/" appended when it does not already end in one.
 QString ProgramDir();
 
-// The text without its leading and trailing blanks; blanks are spaces only, so a tab stays part of
-// a file name or a typed word.
-QString stripBlanks(const QString& text);
-
 // The text after the last "/" of path, or the whole path when it has none.
 QString lastPathComponent(const QString& path);
 

@@ -5,7 +5,6 @@
 #include "ReadFile.h"
 #include "WordFile.h"
 
-#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -142,51 +141,11 @@ float usablePosition(float twips)
 
 namespace {
 
-// The detector fed with the file on device, read through once (or up to the first byte that
-// settles it as Windows-1252); the device is left at its start.
-Utf8Detector detectUtf8(QIODevice& device)
-{
-    Utf8Detector detector;
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = device.read(chunk.data(), chunk.size());
-        if (n < 0)
-            throw Failure(FailureCode::DeviceIO);
-        if (n == 0)
-            break;
-        detector.feed(QByteArrayView(chunk.constData(), n));
-        if (detector.invalid() && !detector.hasBom())
-            break; // Windows-1252, whatever follows
-    }
-    if (!device.seek(0))
-        throw Failure(FailureCode::DeviceIO);
-    return detector;
-}
-
 } // namespace
 
 void applySettings(QIODevice& device, SettingsValues& values)
 {
-    // The field reader cuts at ASCII characters only, and in UTF-8 every byte of a character
-    // beyond ASCII is 0x80 or above: a field cut from UTF-8 bytes is whole UTF-8. The reader
-    // gives each byte as its Windows-1252 character, which encodes back to the same byte.
-    QBuffer whole;
-    QIODevice* source = &device;
-    if (device.isSequential()) {
-        whole.setData(device.readAll());
-        whole.open(QIODevice::ReadOnly);
-        source = &whole;
-    }
-    const Utf8Detector detector = detectUtf8(*source);
-    const bool utf8 = detector.isUtf8();
-    // The byte-order mark is no part of the first field.
-    if (detector.hasBom() && !source->seek(3))
-        throw Failure(FailureCode::DeviceIO);
-    WordFieldReader reader(*source);
-    while (!reader.atEnd()) {
-        QString field = reader.ReadWordField();
-        if (utf8)
-            field = QString::fromUtf8(encodeWindows1252(field));
+    for (const QString& field : readTextFields(device)) {
         const qsizetype equals = field.indexOf(QLatin1Char('='));
         const QString key = equals < 0 ? QString() : field.left(equals + 1);
         const QString value = equals < 0 ? field : field.mid(equals + 1);

@@ -2,6 +2,10 @@
 
 #include "Failure.h"
 
+#include <QStringDecoder>
+
+#include <cstring>
+
 namespace {
 
 // The characters of bytes 0x80-0x9F; the undefined ones stay the C1 control of their number.
@@ -25,6 +29,40 @@ int byteOf(QChar ch)
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
     return highByte(c);
+}
+
+// A UTF-8 lead byte: how many continuation bytes follow it and the range of the first one
+// (RFC 3629's table, which keeps out overlong forms, surrogates and code points past
+// U+10FFFF). False for a byte that cannot lead a multi-byte sequence.
+inline bool leadByte(unsigned char b, int& count, unsigned char& lower, unsigned char& upper)
+{
+    lower = 0x80;
+    upper = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF)
+        count = 1;
+    else if (b >= 0xE0 && b <= 0xEF)
+        count = 2;
+    else if (b >= 0xF0 && b <= 0xF4)
+        count = 3;
+    else
+        return false;
+    if (b == 0xE0)
+        lower = 0xA0;
+    else if (b == 0xED)
+        upper = 0x9F;
+    else if (b == 0xF0)
+        lower = 0x90;
+    else if (b == 0xF4)
+        upper = 0x8F;
+    return true;
+}
+
+// Whether the eight bytes at p are all ASCII.
+bool asciiWord(const char* p)
+{
+    quint64 word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080ULL) == 0;
 }
 
 } // namespace
@@ -64,52 +102,61 @@ bool fitsWindows1252(QStringView text)
 
 void Utf8Detector::feed(QByteArrayView bytes)
 {
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (m_seen < 3) {
-            m_first[m_seen++] = b;
-            if (m_seen == 3 && m_first[0] == 0xEF && m_first[1] == 0xBB && m_first[2] == 0xBF)
-                m_bom = true;
-        }
-        if (m_invalid)
-            continue;
-        if (m_pending > 0) {
-            if (b < m_lower || b > m_upper) {
-                m_invalid = true;
-                continue;
+    for (qsizetype i = 0; m_seen < 3 && i < bytes.size(); ++i) {
+        m_first[m_seen++] = static_cast<unsigned char>(bytes[i]);
+        if (m_seen == 3 && m_first[0] == 0xEF && m_first[1] == 0xBB && m_first[2] == 0xBF)
+            m_bom = true;
+    }
+    if (m_invalid)
+        return; // the answer can no longer change
+    // The state is kept in locals while the bytes are walked: the compiler cannot tell that
+    // the bytes do not alias the members.
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    int pending = m_pending;
+    unsigned char lower = m_lower;
+    unsigned char upper = m_upper;
+    bool multiByte = m_multiByte;
+    bool invalid = false;
+    // Long runs of ASCII are the common case, taken eight bytes at a time after an ASCII byte.
+    while (pending == 0 && end - p >= 8 && asciiWord(p))
+        p += 8;
+    while (p < end) {
+        const auto b = static_cast<unsigned char>(*p++);
+        if (pending > 0) {
+            if (b < lower || b > upper) {
+                invalid = true;
+                break;
             }
-            m_lower = 0x80;
-            m_upper = 0xBF;
-            --m_pending;
+            lower = 0x80;
+            upper = 0xBF;
+            --pending;
             continue;
         }
-        if (b < 0x80)
+        if (b < 0x80) {
+            while (end - p >= 8 && asciiWord(p))
+                p += 8;
             continue;
-        m_multiByte = true;
-        // Lead bytes with the range of the byte after them (RFC 3629's table), which keeps
-        // out overlong forms, surrogates and code points past U+10FFFF.
-        if (b >= 0xC2 && b <= 0xDF) {
-            m_pending = 1;
-        } else if (b == 0xE0) {
-            m_pending = 2;
-            m_lower = 0xA0;
-        } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
-            m_pending = 2;
-        } else if (b == 0xED) {
-            m_pending = 2;
-            m_upper = 0x9F;
-        } else if (b == 0xF0) {
-            m_pending = 3;
-            m_lower = 0x90;
-        } else if (b >= 0xF1 && b <= 0xF3) {
-            m_pending = 3;
-        } else if (b == 0xF4) {
-            m_pending = 3;
-            m_upper = 0x8F;
-        } else {
-            m_invalid = true;
+        }
+        multiByte = true;
+        // Two-byte sequences (ä, ö and the rest of Latin) are checked on the spot.
+        if (b >= 0xC2 && b <= 0xDF && p < end) {
+            if ((static_cast<unsigned char>(*p++) & 0xC0) != 0x80) {
+                invalid = true;
+                break;
+            }
+            continue;
+        }
+        if (!leadByte(b, pending, lower, upper)) {
+            invalid = true;
+            break;
         }
     }
+    m_pending = pending;
+    m_lower = lower;
+    m_upper = upper;
+    m_multiByte = multiByte;
+    m_invalid = invalid;
 }
 
 bool Utf8Detector::isUtf8() const
@@ -117,11 +164,21 @@ bool Utf8Detector::isUtf8() const
     return m_bom || (!m_invalid && m_pending == 0 && m_multiByte);
 }
 
+QString decodeAs(TextEncoding encoding, QByteArrayView bytes)
+{
+    if (encoding == TextEncoding::Windows1252)
+        return decodeWindows1252(bytes);
+    // Qt's own UTF-8 decoder (no codec library); it would drop a leading U+FEFF unless told.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 QString decodeUtf8(QByteArrayView bytes)
 {
     if (bytes.startsWith(QByteArrayView(Utf8Bom, 3)))
         bytes = bytes.sliced(3);
-    return QString::fromUtf8(bytes);
+    return decodeAs(TextEncoding::Utf8, bytes);
 }
 
 QString decodeText(QByteArrayView bytes)
@@ -129,4 +186,27 @@ QString decodeText(QByteArrayView bytes)
     Utf8Detector detector;
     detector.feed(bytes);
     return detector.isUtf8() ? decodeUtf8(bytes) : decodeWindows1252(bytes);
+}
+
+qsizetype utf8CharacterBoundary(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype start = size - 1; start >= 0 && start >= size - 3; --start) {
+        const auto b = static_cast<unsigned char>(bytes[start]);
+        if (b >= 0x80 && b <= 0xBF)
+            continue; // a continuation byte: look further back for its lead
+        int count = 0;
+        unsigned char lower = 0, upper = 0;
+        if (!leadByte(b, count, lower, upper) || size - start > count)
+            return size; // ASCII, an invalid byte, or a sequence with all its bytes
+        for (qsizetype i = start + 1; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (c < lower || c > upper)
+                return size; // already broken, not cut off
+            lower = 0x80;
+            upper = 0xBF;
+        }
+        return start;
+    }
+    return size;
 }

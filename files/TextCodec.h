@@ -17,6 +17,8 @@ QString decodeWindows1252(QByteArrayView bytes);
 QByteArray encodeWindows1252(QStringView text);
 bool fitsWindows1252(QStringView text);
 
+enum class TextEncoding { Windows1252, Utf8 };
+
 // Tells, from a file's bytes fed in order, whether the file is to be read as UTF-8: it begins
 // with the UTF-8 byte-order mark, or it is valid UTF-8 (shortest forms, no surrogates, nothing
 // past U+10FFFF, no sequence cut off at the end) and holds at least one multi-byte sequence.
@@ -26,6 +28,10 @@ public:
     void feed(QByteArrayView bytes);
     // The answer for the bytes fed so far, taken as the whole file.
     bool isUtf8() const;
+    TextEncoding encoding() const
+    {
+        return isUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    }
     bool hasBom() const { return m_bom; }
     // Whether anything fed so far breaks the UTF-8 rules (a sequence still open is not).
     bool invalid() const { return m_invalid; }
@@ -46,5 +52,13 @@ inline constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 // A whole file's text: UTF-8 without its byte-order mark when Utf8Detector says so, else
 // Windows-1252.
 QString decodeText(QByteArrayView bytes);
-// UTF-8 text, as the program reads it: the byte-order mark dropped, a broken sequence as U+FFFD.
+// UTF-8 text, as the program reads it: one byte-order mark at the start dropped (a later
+// U+FEFF is kept), a broken sequence as U+FFFD.
 QString decodeUtf8(QByteArrayView bytes);
+// A piece of a file (one field) in the file's encoding. Nothing is dropped: a byte-order mark
+// here is a character, and a broken UTF-8 sequence is U+FFFD.
+QString decodeAs(TextEncoding encoding, QByteArrayView bytes);
+// The length of bytes without a UTF-8 sequence that their end cuts off: a valid lead byte
+// among the last three bytes, followed by fewer continuation bytes than it needs (and only
+// fitting ones). Anything else, an invalid byte included, is left whole.
+qsizetype utf8CharacterBoundary(QByteArrayView bytes);

@@ -72,7 +72,8 @@ void VocabularyList::clear()
     m_keys.clear();
 }
 
-void VocabularyList::assign(const QStringList& words)
+void VocabularyList::assign(QStringList words,
+                            [[maybe_unused]] const std::function<void()>& afterSlice)
 {
     std::vector<QCollatorSortKey> keys;
     keys.reserve(static_cast<std::size_t>(words.size()));

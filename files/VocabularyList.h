@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The editor's word list, kept in Finnish alphabetical order (a-z, then å, ä, ö; a lower-case
@@ -29,8 +30,9 @@ public:
     void removeAt(int index);
     void clear();
 
-    // Replaces the items with words, sorted once.
-    void assign(const QStringList& words);
+    // Replaces the items with words, sorted once. afterSlice is for a sort that lets events
+    // run between its slices; this one sorts in one go and never calls it.
+    void assign(QStringList words, const std::function<void()>& afterSlice = {});
 
     // Whether a sorts before b in the list's order.
     bool lessThan(const QString& a, const QString& b) const;

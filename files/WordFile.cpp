@@ -6,70 +6,185 @@
 #include "ReadFile.h"
 #include "WordTable.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QFileDevice>
 #include <QIODevice>
+#include <QStringDecoder>
 
+#include <cerrno>
 #include <limits>
+#include <vector>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
+// One read of the device. At least FieldBound, so that a chunk of NUL bytes alone takes a
+// field to its bound (see skipHole).
 constexpr qsizetype ChunkSize = 64 * 1024;
+static_assert(ChunkSize >= FieldBound);
 
-bool isLineEnd(QChar c)
+bool allZero(const char* data, qsizetype size)
 {
-    return c == u'\r' || c == u'\n';
+    for (qsizetype i = 0; i < size; ++i)
+        if (data[i] != 0)
+            return false;
+    return true;
 }
 
-// Reads every field of the file at path. Fields past keep are read (so a read failure
-// anywhere still fails the whole read) but not stored.
-QStringList readFields(const QString& path, BusyWindow* busy,
-                       const std::function<void()>& afterEach, qsizetype keep)
+// The bytes of every field of the reader's file, end to end, and where each ends.
+struct FieldBytes {
+    QByteArray bytes;
+    std::vector<qsizetype> ends;
+};
+
+FieldBytes readAllFieldBytes(WordFieldReader& reader, const std::function<void()>& afterEach)
+{
+    FieldBytes fields;
+    while (!reader.atEnd()) {
+        reader.appendWordField(fields.bytes);
+        fields.ends.push_back(fields.bytes.size());
+        if (afterEach)
+            afterEach();
+    }
+    return fields;
+}
+
+QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(fields.ends.size()));
+    qsizetype start = 0;
+    for (const qsizetype end : fields.ends) {
+        list.append(reader.decode(QByteArrayView(fields.bytes).sliced(start, end - start)));
+        start = end;
+    }
+    return list;
+}
+
+// The fields as the table keeps them: a Windows-1252 file's in one pass over all their bytes
+// (one byte is one character, so the ends stay), a UTF-8 file's field by field.
+WordTable::Words decodedWords(const WordFieldReader& reader, FieldBytes&& fields)
+{
+    WordTable::Words words;
+    if (reader.encoding() == TextEncoding::Windows1252) {
+        words.text = decodeWindows1252(fields.bytes);
+        words.ends = std::move(fields.ends);
+        return words;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    words.text.resize(decoder.requiredSpace(fields.bytes.size()));
+    QChar* const base = words.text.data();
+    QChar* out = base;
+    words.ends.reserve(fields.ends.size());
+    qsizetype start = 0;
+    for (const qsizetype end : fields.ends) {
+        QByteArrayView field = QByteArrayView(fields.bytes).sliced(start, end - start);
+        if (field.size() >= FieldBound)
+            field = field.first(utf8CharacterBoundary(field));
+        out = decoder.appendToBuffer(out, field);
+        words.ends.push_back(out - base);
+        start = end;
+    }
+    words.text.truncate(out - base);
+    return words;
+}
+
+// Opens path, keeps busy busy around read, and closes the file.
+template <typename Read> auto readFile(const QString& path, BusyWindow* busy, Read&& read)
 {
     QFile file;
     openForReading(file, path);
-
     if (busy)
         busy->beginBusy();
-    QStringList fields;
     try {
-        WordFieldReader reader(file, path);
-        while (!reader.atEnd()) {
-            QString field = reader.ReadWordField();
-            if (fields.size() < keep)
-                fields.append(std::move(field));
-            if (afterEach)
-                afterEach();
-        }
+        auto result = read(file);
+        if (busy)
+            busy->endBusy();
+        return result;
     } catch (...) {
         if (busy)
             busy->endBusy();
         throw;
     }
-    if (busy)
-        busy->endBusy();
-    return fields;
 }
 
 } // namespace
-
-WordFieldReader::WordFieldReader(QIODevice& device) : m_device(device) {}
 
 WordFieldReader::WordFieldReader(QIODevice& device, const QString& path)
     : m_device(device), m_path(path)
 {
 }
 
-bool WordFieldReader::fill()
+qsizetype WordFieldReader::readSome(char* into, qsizetype size)
 {
-    m_buffer.resize(ChunkSize);
-    const qint64 n = m_device.read(m_buffer.data(), ChunkSize);
+    const qint64 n = m_device.read(into, size);
     if (n < 0)
         throw Failure(FailureCode::DeviceIO, m_path);
-    m_buffer.resize(static_cast<qsizetype>(n));
-    m_text = decodeWindows1252(m_buffer);
+    return static_cast<qsizetype>(n);
+}
+
+bool WordFieldReader::fill()
+{
+    if (m_chunk.size() != ChunkSize)
+        m_chunk.resize(ChunkSize);
+    char* data = m_chunk.data();
+    qsizetype n = readSome(data, ChunkSize);
     m_pos = 0;
+    if (!m_started) {
+        // The byte-order mark is told only once three bytes are in; a device may hand them
+        // out one at a time.
+        const QByteArrayView bom(Utf8Bom, 3);
+        while (n > 0 && n < 3 && bom.startsWith(QByteArrayView(data, n))) {
+            const qsizetype more = readSome(data + n, ChunkSize - n);
+            if (more == 0)
+                break;
+            n += more;
+        }
+        m_started = true;
+        if (QByteArrayView(data, n).startsWith(bom))
+            m_pos = 3;
+    }
+    m_end = n;
+    m_detector.feed(QByteArrayView(data, n));
+    if (n == ChunkSize && m_device.pos() > m_dataUntil && allZero(data, n))
+        skipHole();
+    if (n > 0 && m_inField && m_progress)
+        m_progress();
+    if (n > 0 && m_pos == m_end)
+        return fill(); // the chunk was the byte-order mark alone
     return n > 0;
+}
+
+// Called after a chunk of NUL bytes alone: whatever field it fell in is at its bound now (or
+// dropped, after a closing quote), so further NUL bytes change nothing and the hole of a
+// sparse file that follows (NUL bytes, by definition) is skipped. The detector has seen a NUL
+// byte, and more of them tell it nothing new either.
+void WordFieldReader::skipHole()
+{
+    auto* file = qobject_cast<QFileDevice*>(&m_device);
+    if (!file || file->isSequential() || file->handle() < 0)
+        return;
+    const qint64 pos = file->pos();
+    const int fd = file->handle();
+    off_t data = ::lseek(fd, static_cast<off_t>(pos), SEEK_DATA);
+    if (data < 0) {
+        if (errno != ENXIO) {
+            m_dataUntil = std::numeric_limits<qint64>::max(); // no holes told here: read all
+            return;
+        }
+        data = static_cast<off_t>(file->size()); // a hole to the end
+    }
+    if (data == pos) {
+        // Zeros written out, not a hole: none is asked for again before the next one.
+        const off_t hole = ::lseek(fd, static_cast<off_t>(pos), SEEK_HOLE);
+        m_dataUntil = hole < 0 ? std::numeric_limits<qint64>::max() : static_cast<qint64>(hole);
+    }
+    // The lookups moved the descriptor, which the seek puts where reading goes on.
+    if (!file->seek(data))
+        throw Failure(FailureCode::DeviceIO, m_path);
 }
 
 bool WordFieldReader::atEnd()
@@ -77,88 +192,149 @@ bool WordFieldReader::atEnd()
     return !ensure();
 }
 
-// The text up to, not including, the delimiter or a line end, across chunks if need be.
-QString WordFieldReader::takeUntil(QChar delimiter)
+// The bytes up to, not including, the delimiter or a line end, across chunks if need be: at
+// most room of them go to out (none when out is null), the rest are passed over.
+void WordFieldReader::take(QByteArray* out, qsizetype& room, bool& cut, char delimiter)
 {
-    QString taken;
     while (ensure()) {
-        const QChar* data = m_text.constData();
-        const qsizetype size = m_text.size();
+        const char* data = m_chunk.constData();
         qsizetype end = m_pos;
-        while (end < size && data[end] != delimiter && !isLineEnd(data[end]))
+        while (end < m_end) {
+            const char c = data[end];
+            if (c == delimiter || c == '\r' || c == '\n')
+                break;
             ++end;
-        if (taken.isEmpty())
-            taken = m_text.mid(m_pos, end - m_pos);
-        else
-            taken += QStringView(m_text).mid(m_pos, end - m_pos);
+        }
+        const qsizetype length = end - m_pos;
+        const qsizetype kept = out ? std::min(length, room) : 0;
+        if (kept > 0) {
+            out->append(data + m_pos, kept);
+            room -= kept;
+        }
+        if (length > kept)
+            cut = true;
         m_pos = end;
-        if (end < size)
+        if (end < m_end)
             break;
     }
-    return taken;
 }
 
-void WordFieldReader::consumeLineEnd()
+bool WordFieldReader::field(QByteArray* out)
 {
-    const QChar c = m_text.at(m_pos++);
-    if (c == u'\r' && ensure() && m_text.at(m_pos) == u'\n')
+    m_inField = true;
+    while (ensure() && (m_chunk.at(m_pos) == ' ' || m_chunk.at(m_pos) == '\t'))
         ++m_pos;
-}
-
-QString WordFieldReader::ReadWordField()
-{
-    while (ensure() && (m_text.at(m_pos) == u' ' || m_text.at(m_pos) == u'\t'))
-        ++m_pos;
-    if (!ensure())
-        return {};
-
-    QString field;
-    if (m_text.at(m_pos) == u'"') {
-        ++m_pos;
-        // Stopping at the line end keeps a stray quote from swallowing the rest of the file.
-        field = takeUntil(u'"');
-        if (ensure() && m_text.at(m_pos) == u'"') {
-            ++m_pos;
-            takeUntil(u',');
-        }
-    } else {
-        field = takeUntil(u',');
-    }
-
+    qsizetype room = FieldBound;
+    bool cut = false;
     if (ensure()) {
-        if (m_text.at(m_pos) == u',')
+        if (m_chunk.at(m_pos) == '"') {
             ++m_pos;
-        else
-            consumeLineEnd();
+            // Stopping at the line end keeps a stray quote from swallowing the rest of the file.
+            take(out, room, cut, '"');
+            if (ensure() && m_chunk.at(m_pos) == '"') {
+                ++m_pos;
+                bool dropped = false;
+                take(nullptr, room, dropped, ',');
+            }
+        } else {
+            take(out, room, cut, ',');
+        }
+        if (ensure()) {
+            const char c = m_chunk.at(m_pos++);
+            if (c == '\r' && ensure() && m_chunk.at(m_pos) == '\n')
+                ++m_pos;
+        }
     }
-    return field;
+    m_inField = false;
+    return !cut;
 }
 
-void letEventsRun()
+QByteArray WordFieldReader::ReadWordField()
 {
-    if (!QCoreApplication::instance())
-        return;
-    // A termination that the events bring (or one already pending) stops the loop here: it
-    // unwinds, leaving what it was filling or writing as it was, and the exit step follows.
-    stopIfExitRequested();
-    QCoreApplication::processEvents();
-    stopIfExitRequested();
+    QByteArray bytes;
+    field(&bytes);
+    return bytes;
+}
+
+bool WordFieldReader::appendWordField(QByteArray& out)
+{
+    return field(&out);
+}
+
+void WordFieldReader::skipWordField()
+{
+    field(nullptr);
+}
+
+void WordFieldReader::skipToEnd()
+{
+    m_inField = true; // so that the progress hook runs after each chunk
+    while (fill()) {
+    }
+    m_inField = false;
+}
+
+QString WordFieldReader::decode(QByteArrayView field) const
+{
+    const TextEncoding encoding = m_detector.encoding();
+    if (encoding == TextEncoding::Utf8 && field.size() >= FieldBound)
+        field = field.first(utf8CharacterBoundary(field));
+    return decodeAs(encoding, field);
+}
+
+QStringList readTextFields(QIODevice& device, const QString& path)
+{
+    WordFieldReader reader(device, path);
+    return decodedList(reader, readAllFieldBytes(reader, {}));
 }
 
 QStringList readWordListFile(const QString& path, BusyWindow* busy,
                              const std::function<void()>& afterEach)
 {
-    return readFields(path, busy, afterEach, std::numeric_limits<qsizetype>::max());
+    return readFile(path, busy, [&](QFile& file) {
+        WordFieldReader reader(file, path);
+        reader.setProgress(afterEach);
+        return decodedList(reader, readAllFieldBytes(reader, afterEach));
+    });
 }
 
-void LoadWordTable(const QString& path, WordTable& table, BusyWindow* busy)
+void loadWordTableFrom(QIODevice& device, const QString& path, WordTable& table)
 {
     // A whole vocabulary is read here, at start-up too: events run in time slices, which keep
     // the splash and the game window painted at a fraction of a pass per word.
     EventSlices events;
-    const QStringList staging =
-        readFields(path, busy, [&events] { events(); }, WordTable::Capacity);
-    table.fill(staging);
+    const auto letEvents = [&events] { events(); };
+    WordFieldReader reader(device, path);
+    reader.setProgress(letEvents);
+    // The bytes past the table's capacity or budget are read too, so that the encoding is the
+    // whole file's and a read error anywhere fails the load, but they are not cut into fields.
+    FieldBytes fields;
+    bool storing = true;
+    while (!reader.atEnd()) {
+        if (storing) {
+            const qsizetype before = fields.bytes.size();
+            reader.appendWordField(fields.bytes);
+            if (fields.bytes.size() > WordTable::TextBudget) {
+                fields.bytes.truncate(before);
+                storing = false;
+            } else {
+                fields.ends.push_back(fields.bytes.size());
+                storing = fields.ends.size() < static_cast<std::size_t>(WordTable::Capacity);
+            }
+        }
+        if (!storing)
+            reader.skipToEnd();
+        letEvents();
+    }
+    table.fillPacked(decodedWords(reader, std::move(fields)));
+}
+
+void LoadWordTable(const QString& path, WordTable& table, BusyWindow* busy)
+{
+    readFile(path, busy, [&](QFile& file) {
+        loadWordTableFrom(file, path, table);
+        return true;
+    });
 }
 
 QByteArray wordListBytes(const QStringList& words)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BusyWindow.h"
+#include "EventSlices.h"
 #include "TextCodec.h"
 
 #include <QByteArray>
@@ -11,7 +13,16 @@
 class QIODevice;
 class WordTable;
 
-// Reads the fields of a Windows-1252 text file, one at a time.
+// The most bytes of one field that a reader keeps: 65,536. A field of a Windows-1252 file
+// holds at most 65,536 characters; one of a UTF-8 file the whole characters within its first
+// 65,536 bytes (at least 16,384, one or more fewer than that where the bound cuts a
+// character). The rest of a longer field is read and dropped without being held, so that a
+// file of one endless line (a disk image, a sparse file) costs no more memory than a word.
+inline constexpr qsizetype FieldBound = 64 * 1024;
+
+// Reads the fields of a text file, one at a time, as bytes; the separators are ASCII, so they
+// are the same bytes in Windows-1252 and UTF-8.
+//  - A UTF-8 byte-order mark at the start of the file is no part of the first field.
 //  - Blanks and tabs before a field are skipped.
 //  - A field starting with a double quote runs to the next double quote (a comma inside
 //    belongs to the field); a quote never closed ends at the line end. Text between the
@@ -20,50 +31,77 @@ class WordTable;
 //  - CR LF, CR alone and LF alone each end a line; the end of the file ends a field too.
 //  - An empty line, or nothing between two commas, is an empty field.
 //  - Blanks after an unquoted field, and a double quote inside one, belong to the field.
-//  - Every byte is one character (Ctrl+Z included).
+//  - Every byte other than these is a character of the field (NUL and Ctrl+Z included); a
+//    field keeps at most FieldBound bytes.
+// Whether the file is UTF-8 is known only at its end (Utf8Detector sees every byte), so the
+// fields are decoded once atEnd() is true: decode(), or readTextFields() for the whole file.
 // A read error of the device throws Failure(FailureCode::DeviceIO) naming path.
-// The device is read in chunks, each decoded whole; fields are cut from the decoded text.
+// The holes of a sparse file are skipped, not read: they hold NUL bytes, which only lengthen
+// a field already at its bound.
 class WordFieldReader {
 public:
-    explicit WordFieldReader(QIODevice& device);
-    WordFieldReader(QIODevice& device, const QString& path);
+    explicit WordFieldReader(QIODevice& device, const QString& path = {});
 
-    bool atEnd(); // no character left to read
-    QString ReadWordField();
+    bool atEnd(); // no byte left to read
+    // The next field's bytes.
+    QByteArray ReadWordField();
+    // The same, appended to out; false when the field was longer than FieldBound.
+    bool appendWordField(QByteArray& out);
+    // Reads past the next field, holding none of it.
+    void skipWordField();
+    // Reads the rest of the file, for its encoding and its read errors only: no field is cut.
+    void skipToEnd();
+
+    // The file's encoding by the bytes read so far: the whole file's once atEnd() is true.
+    TextEncoding encoding() const { return m_detector.encoding(); }
+    // One field's bytes as text in the file's encoding. In UTF-8 a field that fills
+    // FieldBound ends before a character that the bound cuts off.
+    QString decode(QByteArrayView field) const;
+
+    // Runs after each chunk of the file read while a field is being read (a long field lets
+    // windows repaint and a pending exit through); it may throw, which ends the read.
+    void setProgress(std::function<void()> progress) { m_progress = std::move(progress); }
 
 private:
     QIODevice& m_device;
     QString m_path;
-    QByteArray m_buffer; // the chunk as read
-    QString m_text;      // the chunk decoded, one character per byte
+    QByteArray m_chunk;
     qsizetype m_pos = 0;
+    qsizetype m_end = 0;
+    bool m_started = false;
+    bool m_inField = false;
+    qint64 m_dataUntil = 0; // no hole before this offset, so none is looked for
+    Utf8Detector m_detector;
+    std::function<void()> m_progress;
+
     bool fill();
-    bool ensure() { return m_pos < m_text.size() || fill(); }
-    QString takeUntil(QChar delimiter);
-    void consumeLineEnd();
+    bool ensure() { return m_pos < m_end || fill(); }
+    qsizetype readSome(char* into, qsizetype size);
+    void skipHole();
+    bool field(QByteArray* out);
+    void take(QByteArray* out, qsizetype& room, bool& cut, char delimiter);
 };
 
-// Lets pending window events run (called after each word of a long loop).
-void letEventsRun();
+// Every field of device, decoded by the whole file's encoding (a settings file, for one).
+// Throws Failure(DeviceIO) naming path on a read error.
+QStringList readTextFields(QIODevice& device, const QString& path = {});
 
-// A window kept busy during a load: disabled under the hourglass, then restored.
-class BusyWindow {
-public:
-    virtual ~BusyWindow() = default;
-    virtual void beginBusy() = 0;
-    virtual void endBusy() = 0;
-};
-
-// Every field of the file at path, events let run after each. Throws Failure (53 missing).
+// Every field of the file at path, decoded by the file's encoding. afterEach runs after each
+// field is read, and after each chunk read inside a long one. Throws Failure (53 missing).
 // The busy window, if given, is made busy after the file has opened and restored afterwards,
 // on failure too.
 QStringList readWordListFile(const QString& path, BusyWindow* busy = nullptr,
                              const std::function<void()>& afterEach = letEventsRun);
 
-// Fills the table from the file at path. The file is read whole into a staging list first,
-// so a failed read leaves the table, WordCount and WordIndex as they were; more than 32,767
-// fields store the first 32,767. Events run in time slices (EventSlices) during the read.
+// Fills the table from the file at path, with the first 32,767 fields (no more than
+// WordTable::TextBudget bytes of them: a field that would pass it and every later one are
+// left out). The fields are read as bytes into a buffer aside and decoded once the file's end
+// has told its encoding, then swapped in whole: a failed read leaves the table, WordCount and
+// WordIndex as they were. Events run in time slices (EventSlices) during the read.
 void LoadWordTable(const QString& path, WordTable& table, BusyWindow* busy = nullptr);
+
+// LoadWordTable's reading and filling, from an open device (path names it in a failure).
+void loadWordTableFrom(QIODevice& device, const QString& path, WordTable& table);
 
 // The writing rule: every word followed by CR LF, in Windows-1252; no words is 0 bytes.
 QByteArray wordListBytes(const QStringList& words);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,22 +57,50 @@ bool isLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-QString decoded(const QByteArray& bytes, qsizetype from, qsizetype to)
+QString decodedWindows1252(const QByteArray& bytes)
 {
     const QString& table = windows1252Characters();
     QString text;
-    text.reserve(to - from);
-    for (qsizetype i = from; i < to; ++i)
-        text += table.at(static_cast<unsigned char>(bytes.at(i)));
+    text.reserve(bytes.size());
+    for (const char b : bytes)
+        text += table.at(static_cast<unsigned char>(b));
     return text;
+}
+
+// A UTF-8 field decoded by Qt's own decoder, every U+FEFF kept. One that fills the bound is
+// decoded with the decoder's state kept, which holds back a character the bound cut off.
+QString decodedUtf8(const QByteArray& bytes)
+{
+    const bool full = bytes.size() >= FieldBound;
+    QStringDecoder decoder(QStringDecoder::Utf8, full ? QStringDecoder::Flag::ConvertInitialBom
+                                                      : QStringDecoder::Flag::ConvertInitialBom |
+                                                            QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes);
 }
 
 } // namespace
 
-QStringList modelFields(const QByteArray& bytes)
+const QByteArray& utf8Bom()
 {
+    static const QByteArray bom("\xEF\xBB\xBF");
+    return bom;
+}
+
+bool modelIsUtf8(const QByteArray& bytes)
+{
+    if (bytes.startsWith(utf8Bom()))
+        return true;
+    const bool multiByte = std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes);
+    return multiByte && !decoder.hasError();
+}
+
+QList<QByteArray> modelFieldBytes(const QByteArray& file)
+{
+    const QByteArray bytes = file.startsWith(utf8Bom()) ? file.mid(3) : file;
     const qsizetype n = bytes.size();
-    QStringList fields;
+    QList<QByteArray> fields;
     qsizetype i = 0;
     while (i < n) {
         while (i < n && (bytes[i] == ' ' || bytes[i] == '\t'))
@@ -104,8 +133,17 @@ QStringList modelFields(const QByteArray& bytes)
                 ++i;
             }
         }
-        fields << decoded(bytes, from, to);
+        fields << bytes.mid(from, std::min(to - from, FieldBound));
     }
+    return fields;
+}
+
+QStringList modelFields(const QByteArray& bytes)
+{
+    const bool utf8 = modelIsUtf8(bytes);
+    QStringList fields;
+    for (const QByteArray& field : modelFieldBytes(bytes))
+        fields << (utf8 ? decodedUtf8(field) : decodedWindows1252(field));
     return fields;
 }
 

@@ -6,8 +6,10 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstddef>
 #include <cstdint>
@@ -48,11 +50,23 @@ template <typename Body> int fuzzGuard(Body&& body)
 // A text for failure messages: the characters as code points, so blanks, CR, LF and NUL show.
 QString visible(const QString& text);
 QString visible(const QStringList& list);
+inline QString visible(QStringView text)
+{
+    return visible(text.toString());
+}
 
-// The fields of bytes under the reader's documented rule, worked on the whole byte array at
-// once (no chunks), each field decoded one byte to one character through the table of the
-// 256 characters of Windows-1252.
+// The model of the reading rule, worked on the whole byte array at once (no chunks):
+//  - the file is UTF-8 when it begins with the byte-order mark, or when Qt's UTF-8 decoder
+//    finds no error in it and it holds a byte from 0x80 up;
+//  - the fields are cut from the bytes after that mark, each kept to its first FieldBound
+//    bytes;
+//  - a Windows-1252 file's fields are decoded one byte to one character through the table of
+//    the 256 characters, a UTF-8 file's by Qt's decoder (a field that fills the bound ends
+//    before a character the bound cut off).
+bool modelIsUtf8(const QByteArray& bytes);
+QList<QByteArray> modelFieldBytes(const QByteArray& bytes);
 QStringList modelFields(const QByteArray& bytes);
+const QByteArray& utf8Bom();
 
 // The character each byte decodes to (decodeWindows1252 of that one byte), checked once to be
 // 256 distinct characters that encode back to their bytes.

@@ -1,9 +1,10 @@
 // LoadWordTable and readWordListFile over arbitrary bytes in a real file.
 //
-// Invariants: the editor's read gives exactly the fields of the model; the load stores the
-// first min(fields, 32,767) of them at 0 .. WordCount - 1, sets WordCount to that number and
-// WordIndex to 0, and leaves every entry from WordCount on as it was (the table is filled with
-// markers beforehand and checked whole); the busy window is made busy once and restored once.
+// Invariants: the editor's read gives exactly the fields of the model (cut to their bound,
+// decoded by the whole file's encoding); the load stores the first min(fields, 32,767) of them
+// at 0 .. WordCount - 1, sets WordCount to that number and WordIndex to 0, and leaves every
+// entry from WordCount on as it was (the table is filled with markers beforehand and checked
+// whole); the busy window is made busy once and restored once.
 
 #include "FuzzSupport.h"
 
@@ -11,7 +12,6 @@
 #include "WordTable.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -31,28 +31,18 @@ QString marker(int index)
 struct MarkedTable {
     WordTable table;
     QStringList markers;
-    // The entries and the markers' texts as arrays, so the whole table is checked in a
-    // plain loop (the table's entries lie side by side; checked once here).
-    const QString* entries = nullptr;
-    std::vector<const QChar*> markerTexts;
     MarkedTable()
     {
         for (int i = 0; i < WordTable::Capacity; ++i)
             markers << marker(i);
         table.fill(markers);
-        entries = &table.entry(0);
-        for (int i = 0; i < WordTable::Capacity; ++i) {
-            FUZZ_CHECK(&table.entry(i) == entries + i, QString::number(i));
-            markerTexts.push_back(markers.at(i).constData());
-        }
     }
 
-    // The first entry from index on that no longer holds its own marker, or -1. Untouched
-    // means the very string stored before (shared, not a copy that happens to be equal).
+    // The first entry from index on that no longer holds its own marker, or -1.
     FUZZ_NO_COVERAGE int firstOverwritten(int index) const
     {
         for (int i = index; i < WordTable::Capacity; ++i) {
-            if (entries[i].constData() != markerTexts[static_cast<std::size_t>(i)])
+            if (table.entry(i) != markers.at(i))
                 return i;
         }
         return -1;

@@ -45,6 +45,16 @@ WORD_FILES = {
     "every-byte": bytes(range(256)),
     "every-byte-per-line": b"".join(bytes([b]) + b"\r\n" for b in range(256)),
     "long-line": b"a" * 3000 + b"\r\n",
+    # UTF-8, decided by the whole file.
+    "utf8": "äiti\r\nöljy\r\nhyönteinen\n".encode("utf-8"),
+    "utf8-bom": b"\xef\xbb\xbf" + "äiti\r\nöljy\r\n".encode("utf-8"),
+    "bom-alone": b"\xef\xbb\xbf",
+    "bom-then-windows-1252": b"\xef\xbb\xbf" + cp1252("äiti\r\n"),
+    "bom-later": "a\r\n\ufeffb\r\n".encode("utf-8"),
+    "utf8-then-windows-1252": "äiti\r\n".encode("utf-8") + cp1252("pöllö\r\n"),
+    "windows-1252-also-utf8": cp1252("Ã¤iti\r\nâ€™\r\n"),
+    "utf8-four-bytes": "\U0001F600,x\r\n".encode("utf-8"),
+    "utf8-cut-at-the-end": "äiti".encode("utf-8")[:-3] + b"\xc3",
 }
 
 # Long inputs are kept apart in <target>-long/: the tests replay them, but a fuzz run does not
@@ -53,6 +63,9 @@ LOAD_LONG = {
     # The table's capacity exactly, and one field past it.
     "capacity": b"\n" * 32767,
     "capacity-plus-one": b"\n" * 32768,
+    # Fields past the bound of 65,536 bytes, in both encodings (the UTF-8 one cut inside "ä").
+    "field-past-the-bound": b"a\r\n" + b"y" * 70000 + b'\r\n"' + b"q" * 70000 + b'"x,b',
+    "utf8-field-past-the-bound": ("a" + "ä" * 40000 + "\nb").encode("utf-8"),
 }
 
 
@@ -151,6 +164,7 @@ def write(target, seeds):
 
 
 write("wordfields", WORD_FILES)
+write("wordfields-long", LOAD_LONG)
 write("loadwordtable", WORD_FILES)
 write("loadwordtable-long", LOAD_LONG)
 write("settings", SETTINGS)

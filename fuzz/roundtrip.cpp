@@ -15,10 +15,10 @@
 //    the file already at the path keeps its bytes. Nothing else fails.
 //  - Otherwise the bytes are each word's characters, one byte each, followed by CR LF; the
 //    file holds exactly these, and no words is 0 bytes.
-//  - Read back, the fields are those each line gives under the field rule (the model), in
+//  - Read back, the fields are those the file gives under the reading rule (the model), in
 //    order. A plain word (no comma, double quote, CR or LF, and no blank or tab at its start)
 //    gives itself as one field, so a list of plain words comes back identical, in order, into
-//    the editor's read and into the word table.
+//    the editor's read and into the word table, unless its bytes are UTF-8 as well.
 
 #include "FuzzSupport.h"
 
@@ -147,21 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(after == words.size(), QString::number(after));
 
         QByteArray expectedBytes;
-        QStringList expected;
-        for (const QString& word : words) {
-            const QByteArray line = lineOf(word);
-            expectedBytes += line;
-            const QStringList fields = modelFields(line);
-            if (isPlain(word))
-                FUZZ_CHECK(fields == QStringList{word}, visible(word) + visible(fields));
-            expected += fields;
-        }
+        for (const QString& word : words)
+            expectedBytes += lineOf(word);
+        const QStringList expected = modelFields(expectedBytes);
+        // Written in Windows-1252, the list reads back in it unless its bytes happen to be
+        // UTF-8 too (such as "Ã¤" for "ä", or "ï»¿" first, the byte-order mark).
+        const bool asWritten = !modelIsUtf8(expectedBytes);
         FUZZ_CHECK(bytes == expectedBytes, visible(words));
         FUZZ_CHECK(readWholeFile(path) == expectedBytes, visible(words));
 
         const QStringList read = readWordListFile(path, nullptr, {});
         FUZZ_CHECK(read == expected, visible(read) + QStringLiteral(" vs ") + visible(expected));
-        if (std::all_of(words.begin(), words.end(), isPlain))
+        if (asWritten && std::all_of(words.begin(), words.end(), isPlain))
             FUZZ_CHECK(read == words, visible(read) + QStringLiteral(" vs ") + visible(words));
 
         LoadWordTable(path, table);

@@ -101,23 +101,9 @@ float modelNumber(const QString& text)
     return strtofC(s.substr(0, i));
 }
 
-// The fields of the field rule, decoded by the whole-file rule: UTF-8 (after the byte-order
-// mark) when the detector says so, else Windows-1252.
-QStringList modelDecodedFields(const QByteArray& bytes)
-{
-    Utf8Detector detector;
-    detector.feed(bytes);
-    if (!detector.isUtf8())
-        return modelFields(bytes);
-    QStringList fields;
-    for (const QString& field : modelFields(detector.hasBom() ? bytes.mid(3) : bytes))
-        fields << QString::fromUtf8(encodeWindows1252(field));
-    return fields;
-}
-
 SettingsValues modelSettings(const QByteArray& bytes, SettingsValues values)
 {
-    for (const QString& field : modelDecodedFields(bytes)) {
+    for (const QString& field : modelFields(bytes)) {
         const qsizetype equals = field.indexOf(u'=');
         const QString key = equals < 0 ? QString() : field.left(equals + 1);
         const QString value = equals < 0 ? field : field.mid(equals + 1);

@@ -2,11 +2,12 @@
 // its rule, with the device handing the bytes out whole, one at a time and in odd pieces (so
 // CR LF, quotes and commas fall on chunk boundaries), and once failing part-way.
 //
-// Invariants: the fields are exactly the model's; every call of ReadWordField makes progress
-// (at most one field per byte, and the field texts together with one delimiter between each
-// two never exceed the input: every byte is one character); atEnd() stays true once reached;
-// a read error is Failure 57 naming the path, never a hang or a silent end, and the fields
-// before it are the model's.
+// Invariants: the fields' bytes are exactly the model's, and decoded once the end is reached
+// (by the whole file's encoding) so are their texts; every call of ReadWordField makes
+// progress (at most one field per byte, and the fields' bytes together with one delimiter
+// between each two never exceed the input); atEnd() stays true once reached; a read error is
+// Failure 57 naming the path, never a hang or a silent end, and the fields' bytes before it
+// are the model's.
 
 #include "FuzzSupport.h"
 
@@ -19,44 +20,49 @@ namespace {
 
 const QString Path = QStringLiteral("sanasto.sto");
 
-QStringList readAll(QIODevice& device, qsizetype inputSize)
+QStringList readAll(QIODevice& device, const QByteArray& bytes)
 {
+    const qsizetype inputSize = bytes.size();
     WordFieldReader reader(device, Path);
-    QStringList fields;
-    qsizetype characters = 0;
+    QList<QByteArray> fields;
+    qsizetype taken = 0;
     while (!reader.atEnd()) {
         fields << reader.ReadWordField();
-        characters += fields.last().size();
-        FUZZ_CHECK(fields.size() <= inputSize, visible(fields));
+        taken += fields.last().size();
+        FUZZ_CHECK(fields.size() <= inputSize, QString::number(fields.size()));
     }
     FUZZ_CHECK(reader.atEnd(), QString());
     if (!fields.isEmpty())
-        FUZZ_CHECK(characters + fields.size() - 1 <= inputSize, visible(fields));
-    return fields;
+        FUZZ_CHECK(taken + fields.size() - 1 <= inputSize, QString::number(taken));
+    FUZZ_CHECK(fields == modelFieldBytes(bytes), QString::number(fields.size()));
+    FUZZ_CHECK((reader.encoding() == TextEncoding::Utf8) == modelIsUtf8(bytes), QString());
+    QStringList texts;
+    for (const QByteArray& field : fields)
+        texts << reader.decode(field);
+    return texts;
 }
 
 void readsLikeTheModel(const QByteArray& bytes, const QStringList& expected, QIODevice& device,
                        const char* how)
 {
-    const QStringList fields = readAll(device, bytes.size());
+    const QStringList fields = readAll(device, bytes);
     FUZZ_CHECK(fields == expected,
                QStringLiteral("%1: read %2, expected %3")
                    .arg(QLatin1String(how), visible(fields), visible(expected)));
 }
 
-void readErrorFails(const QByteArray& bytes, const QStringList& expected, qsizetype pieceSize,
-                    qsizetype failAt)
+void readErrorFails(const QByteArray& bytes, qsizetype pieceSize, qsizetype failAt)
 {
     PieceDevice device(bytes, pieceSize, failAt);
     WordFieldReader reader(device, Path);
-    QStringList fields;
+    QList<QByteArray> fields;
     try {
         while (!reader.atEnd()) {
             fields << reader.ReadWordField();
-            FUZZ_CHECK(fields.size() <= bytes.size(), visible(fields));
+            FUZZ_CHECK(fields.size() <= bytes.size(), QString::number(fields.size()));
         }
-        FUZZ_CHECK(false, QStringLiteral("ended without the failure, fields %1 failAt %2")
-                              .arg(visible(fields))
+        FUZZ_CHECK(false, QStringLiteral("ended without the failure, %1 fields, failAt %2")
+                              .arg(fields.size())
                               .arg(failAt));
     } catch (const Failure& failure) {
         FUZZ_CHECK(failure.code() == FailureCode::DeviceIO, QString::number(failure.code()));
@@ -64,11 +70,11 @@ void readErrorFails(const QByteArray& bytes, const QStringList& expected, qsizet
     }
     // The fields handed out are the file's own; only the one being read when the device failed
     // may be missing (its end had not been seen).
-    FUZZ_CHECK(fields == expected.mid(0, fields.size()),
-               visible(fields) + QStringLiteral(" vs ") + visible(expected));
-    const qsizetype seen = modelFields(bytes.left(failAt)).size();
+    const QList<QByteArray> expected = modelFieldBytes(bytes);
+    FUZZ_CHECK(fields == expected.mid(0, fields.size()), QString::number(fields.size()));
+    const qsizetype seen = modelFieldBytes(bytes.left(failAt)).size();
     FUZZ_CHECK(fields.size() >= seen - 1,
-               visible(fields) + QStringLiteral(" failAt %1").arg(failAt));
+               QStringLiteral("%1 fields, failAt %2").arg(fields.size()).arg(failAt));
 }
 
 } // namespace
@@ -84,8 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         buffer.open(QIODevice::ReadOnly);
         readsLikeTheModel(bytes, expected, buffer, "whole");
 
-        // Each read is decoded on its own (opening the codec): one byte per read is kept to
-        // short inputs, and longer ones are read in pieces whose size varies with the input.
+        // One byte per read is kept to short inputs, and longer ones are read in pieces whose
+        // size varies with the input (so the byte-order mark, CR LF and quotes fall across
+        // reads).
         if (bytes.size() <= 256) {
             PieceDevice single(bytes, 1);
             readsLikeTheModel(bytes, expected, single, "byte by byte");
@@ -97,6 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const qsizetype failAt =
             bytes.isEmpty() ? 0
                             : static_cast<unsigned char>(bytes.at(0)) * (bytes.size() + 1) / 256;
-        readErrorFails(bytes, expected, 1 + bytes.size() % 67, failAt);
+        readErrorFails(bytes, 1 + bytes.size() % 67, failAt);
     });
 }

@@ -6,27 +6,6 @@
 
 #include <algorithm>
 
-QString controlName(GallowsPart part)
-{
-    switch (part) {
-    case GallowsPart::Rope:
-        return QStringLiteral("lineRope");
-    case GallowsPart::Head:
-        return QStringLiteral("shpHead");
-    case GallowsPart::Body:
-        return QStringLiteral("lineBody");
-    case GallowsPart::LeftHand:
-        return QStringLiteral("lineLeftHand");
-    case GallowsPart::RightHand:
-        return QStringLiteral("lineRightHand");
-    case GallowsPart::LeftLeg:
-        return QStringLiteral("lineLeftLeg");
-    case GallowsPart::RightLeg:
-        return QStringLiteral("LineRightLeg");
-    }
-    return {};
-}
-
 void Game::clear()
 {
     Mask.clear();
@@ -61,19 +40,21 @@ GuessResult Game::EvaluateGuess(const QString& letter, const WordTable& table, S
         return result;
     }
 
-    const QString& secret = table.entry(table.WordIndex);
+    // Read in place: the table is not filled while a game reads it.
+    const QStringView secret = table.entry(table.WordIndex);
     const int length = SecretLength;
+    // The letter is one character; one of any other length matches no position.
+    const bool single = letter.size() == 1;
     QString mask;
     mask.reserve(2 * static_cast<qsizetype>(length));
     for (qsizetype i = 0; i < length; ++i) {
-        const QString character = i < secret.size() ? QString(secret.at(i)) : QString();
-        if (character == letter) {
+        if (single && i < secret.size() && secret.at(i) == letter.front()) {
             mask += letter;
             mask += QLatin1Char(' ');
             ++RevealedCount;
             ++result.Hits;
         } else {
-            mask += Mask.mid(2 * i, 2);
+            mask += QStringView(Mask).mid(2 * i, 2);
         }
     }
 

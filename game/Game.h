@@ -11,9 +11,8 @@ class Score;
 class RandomSource;
 
 // The seven figure parts in the order the misses show them; the value is the miss count that
-// shows the part. controlName() gives the game window's control name.
+// shows the part.
 enum class GallowsPart { Rope = 1, Head, Body, LeftHand, RightHand, LeftLeg, RightLeg };
-QString controlName(GallowsPart part); // "lineRope", "shpHead", ..., "LineRightLeg"
 
 enum class GameOutcome { Continues, Won, Lost };
 

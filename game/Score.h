@@ -8,7 +8,8 @@ public:
     void CountPlayed();
 
     // GuessedCount * 100 / PlayedCount rounded to the nearest integer, a tie to the even
-    // neighbour. Formed in int, so it stays right past 327 guessed words.
+    // neighbour. The product is formed in double, so the share stays right however many
+    // games were won (a 16-bit product would leave its range from 328 won games on).
     static int percentage(int guessed, int played);
 
     int PlayedCount = 0;

@@ -1,25 +1,66 @@
 #include "WordTable.h"
 
 #include <algorithm>
+#include <utility>
 
-WordTable::WordTable() : m_entries(Capacity) {}
+WordTable::WordTable() : m_starts(Capacity + 1, 0) {}
 
-const QString& WordTable::entry(int index) const
+QStringView WordTable::entry(int index) const
 {
-    return m_entries.at(static_cast<std::size_t>(index));
+    const auto i = static_cast<std::size_t>(index);
+    const qsizetype start = m_starts.at(i);
+    return QStringView(m_text).sliced(start, m_starts.at(i + 1) - start);
 }
 
 int WordTable::fill(const QStringList& words, const std::function<void()>& afterEach)
 {
-    const int n = static_cast<int>(std::min<qsizetype>(words.size(), Capacity));
-    WordIndex = 0;
-    for (int i = 0; i < n; ++i) {
-        m_entries[static_cast<std::size_t>(WordIndex)] = words.at(i);
-        ++WordIndex;
-        if (afterEach)
-            afterEach();
+    const int oldIndex = WordIndex;
+    Words built;
+    try {
+        WordIndex = 0;
+        const int n = static_cast<int>(std::min<qsizetype>(words.size(), Capacity));
+        built.ends.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const QString& word = words.at(i);
+            if (built.text.size() + word.size() > TextBudget)
+                break;
+            built.append(word);
+            ++WordIndex;
+            if (afterEach)
+                afterEach();
+        }
+    } catch (...) {
+        WordIndex = oldIndex;
+        throw;
     }
-    WordCount = WordIndex;
+    return fillPacked(std::move(built));
+}
+
+int WordTable::fillPacked(Words&& words)
+{
+    const int n = std::min(words.count(), Capacity);
+    const qsizetype length = n > 0 ? words.ends[static_cast<std::size_t>(n - 1)] : 0;
+    words.text.truncate(length);
+
+    // Entries from n on keep their text, as far as the budget leaves room for it: those
+    // that end beyond it read as "" (they all lie past the ones kept).
+    const auto first = static_cast<std::size_t>(n);
+    const qsizetype tailStart = m_starts[first];
+    qsizetype tailEnd = m_starts[Capacity];
+    const qsizetype room = std::max<qsizetype>(0, TextBudget - length);
+    if (tailEnd - tailStart > room)
+        tailEnd = *(std::upper_bound(m_starts.begin() + n, m_starts.end(), tailStart + room) - 1);
+
+    std::vector<qsizetype> starts(Capacity + 1);
+    for (std::size_t i = 1; i <= first; ++i)
+        starts[i] = words.ends[i - 1];
+    for (std::size_t i = first + 1; i <= Capacity; ++i)
+        starts[i] = length + (std::min(m_starts[i], tailEnd) - tailStart);
+    words.text.append(QStringView(m_text).sliced(tailStart, tailEnd - tailStart));
+
+    m_text = std::move(words.text);
+    m_starts = std::move(starts);
+    WordCount = n;
     WordIndex = 0;
-    return WordCount;
+    return n;
 }

@@ -10,7 +10,13 @@ JORVASTE_PACKAGES=(
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
+    # The package checks: lintian on the .deb, man to render the manual pages, strace to see
+    # that --help writes nothing.
+    lintian man-db strace
+    clang-format
     xvfb xauth
+    # A sound server of the tests' own, to check what the mixer shows of the game's sound.
+    pulseaudio pulseaudio-utils
     # The locales the suite runs its locale-dependent tests under (jorvaste_locales).
     locales
     # The runtimes of scripts/test --sanitize (g++ pulls them in too).
@@ -66,4 +72,21 @@ jorvaste_build() {
     shift 2
     cmake -S "$JORVASTE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" || return 1
     cmake --build "$dir" --parallel "${JORVASTE_JOBS:-$(nproc)}" || return 1
+}
+
+# Fails, naming each file and line, when a C++ source differs from what clang-format (with the
+# project's .clang-format) would make of it. Every tracked .cpp and .h is ours; nothing is
+# generated or brought in from elsewhere.
+jorvaste_check_format() {
+    local files
+    if git -C "$JORVASTE_ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        mapfile -t files < <(git -C "$JORVASTE_ROOT" ls-files -- '*.cpp' '*.h')
+    else
+        mapfile -t files < <(cd "$JORVASTE_ROOT" && find . -path ./build -prune -o \
+            \( -name '*.cpp' -o -name '*.h' \) -type f -print)
+    fi
+    (cd "$JORVASTE_ROOT" && clang-format --dry-run --Werror "${files[@]}") || {
+        echo "Formatting differs from .clang-format in the files above; clang-format -i mends it." >&2
+        return 1
+    }
 }

@@ -653,8 +653,8 @@ void TestStartUp::terminationStopsTheLoad()
     QFETCH(bool, sessionEnd);
 
     CurrentDir dir;
-    // Long enough to load that the request surely meets it.
-    writeFile(vocabulary, QByteArray("sana\r\n").repeated(3000000));
+    // Long enough to load that events run inside the load (at least one slice).
+    writeFile(vocabulary, QByteArray("sana\r\n").repeated(20000000));
     if (!firstRun)
         writeFile(QStringLiteral("jorva95.ini"),
                   withDir("Top=300\r\nLeft=600\r\nSanasto=%DIR%" + vocabulary.toUtf8() +
@@ -662,12 +662,16 @@ void TestStartUp::terminationStopsTheLoad()
                           dir.path()));
     Run r;
     QElapsedTimer clock;
-    QTimer::singleShot(50, &r.startUp, [&] {
-        clock.start();
-        if (sessionEnd)
-            r.startUp.commitSessionData(); // what the session manager's request does
-        else
-            r.startUp.requestExit(); // what a termination signal does
+    // Events first run when the splash window is shown, then inside the load: the request
+    // comes from the second time events run.
+    QTimer::singleShot(0, &r.startUp, [&] {
+        QTimer::singleShot(0, &r.startUp, [&] {
+            clock.start();
+            if (sessionEnd)
+                r.startUp.commitSessionData(); // what the session manager's request does
+            else
+                r.startUp.requestExit(); // what a termination signal does
+        });
     });
     QVERIFY(!r.startUp.Main());
     QVERIFY(clock.isValid());
@@ -691,13 +695,14 @@ void TestStartUp::terminationStopsNewVocabulary()
     CurrentDir dir;
     prepareStart(dir, QStringLiteral("jorva95.dic"),
                  "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
-    writeFile(QStringLiteral("suuri.sto"), QByteArray("sana\r\n").repeated(3000000));
+    writeFile(QStringLiteral("suuri.sto"), QByteArray("sana\r\n").repeated(20000000));
     Run r;
     QVERIFY(r.startUp.Main());
     const QString caption = r.window().windowTitle();
     r.fakes.dialogAnswers.push_back(dir.path() + "suuri.sto");
     QElapsedTimer clock;
-    QTimer::singleShot(50, &r.startUp, [&] {
+    // The first events to run are the load's.
+    QTimer::singleShot(0, &r.startUp, [&] {
         clock.start();
         r.startUp.requestExit();
     });

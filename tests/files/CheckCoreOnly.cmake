@@ -1,12 +1,16 @@
-# Fails when game/ or files/ could reach a widget or GUI class: every Qt header they include
-# must be one of QtCore's, every header of our own must lie in those two folders, and the two
-# libraries may link nothing but QtCore and each other.
+# Fails when events/, game/, files/ or editor/ could reach a widget or GUI class: every Qt
+# header they include must be one of QtCore's, every header of our own must lie in its own
+# folder or one below it (events/ <- game/ <- files/ <- editor/, so no include runs back up), and
+# the libraries may link nothing but QtCore and each other.
 #   cmake -DSOURCE_DIR=<repo> -DQTCORE_DIR=<QtCore include dir> -DLINKS=<a|b|...> -P this
 
-set(folders game files)
+set(folders events game files editor)
 set(problems "")
 
+set(below "")
 foreach(folder IN LISTS folders)
+    list(APPEND below ${folder})
+    list(JOIN below "/, " belowText)
     file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
     foreach(source IN LISTS sources)
         file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include")
@@ -25,13 +29,13 @@ foreach(folder IN LISTS folders)
             elseif(line MATCHES "\"([^\"]+)\"")
                 set(header "${CMAKE_MATCH_1}")
                 set(found FALSE)
-                foreach(allowed IN LISTS folders)
+                foreach(allowed IN LISTS below)
                     if(EXISTS "${SOURCE_DIR}/${allowed}/${header}")
                         set(found TRUE)
                     endif()
                 endforeach()
                 if(NOT found)
-                    list(APPEND problems "${source}: \"${header}\" lies outside game/ and files/")
+                    list(APPEND problems "${source}: \"${header}\" lies outside ${belowText}/")
                 endif()
             endif()
         endforeach()
@@ -40,8 +44,8 @@ endforeach()
 
 string(REPLACE "|" ";" links "${LINKS}")
 foreach(link IN LISTS links)
-    if(NOT link MATCHES "^(Qt6::Core|jorvaste_game|jorvaste_files)$")
-        list(APPEND problems "game/ or files/ links ${link}")
+    if(NOT link MATCHES "^(Qt6::Core|jorvaste_events|jorvaste_game|jorvaste_files|jorvaste_editor)$")
+        list(APPEND problems "events/, game/, files/ or editor/ links ${link}")
     endif()
 endforeach()
 
@@ -49,4 +53,4 @@ if(problems)
     list(JOIN problems "\n" text)
     message(FATAL_ERROR "Widget or GUI code within reach of the rules:\n${text}")
 endif()
-message(STATUS "game/ and files/ include QtCore headers only; links: ${LINKS}")
+message(STATUS "events/, game/, files/ and editor/ include QtCore headers only; links: ${LINKS}")

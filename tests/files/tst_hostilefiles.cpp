@@ -15,12 +15,14 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,8 +44,60 @@ QByteArray randomBytes(qsizetype size, unsigned seed)
     return bytes;
 }
 
-// While a test opens a FIFO (path; none when empty), this keeps trying to open its writing end after a grace time.
-// A reader that blocked in open() is freed that way, and the test fails instead of hanging.
+// A device that hands out size bytes of pattern repeated, made as they are read: gigabytes
+// of input without holding them.
+class StreamDevice : public QIODevice {
+public:
+    StreamDevice(const QByteArray& pattern, qint64 size)
+        : m_pattern(pattern.repeated(64 * 1024 / pattern.size() + 1)), m_size(size)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, m_size - m_pos);
+        const auto period = static_cast<qint64>(m_pattern.size());
+        for (qint64 done = 0; done < n;) {
+            const qint64 offset = (m_pos + done) % period;
+            const qint64 piece = std::min(n - done, period - offset);
+            std::memcpy(data + done, m_pattern.constData() + offset, static_cast<size_t>(piece));
+            done += piece;
+        }
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_pattern;
+    qint64 m_size;
+    qint64 m_pos = 0;
+};
+
+// The process's peak resident memory so far, in MiB.
+double peakMemoryMiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A sparse file: size bytes of holes, with tail written at the end.
+void writeSparse(const QString& path, qint64 size, const QByteArray& tail = {})
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size - tail.size()));
+    QVERIFY(file.seek(size - tail.size()));
+    QCOMPARE(file.write(tail), tail.size());
+}
+
+// While a test opens a FIFO (path; none when empty), this keeps trying to open its writing end
+// after a grace time. A reader that blocked in open() is freed that way, and the test fails instead
+// of hanging.
 class FifoRescue {
 public:
     explicit FifoRescue(const QByteArray& path)
@@ -87,7 +141,11 @@ private slots:
     void loadsOddVocabularies_data();
     void loadsOddVocabularies();
     void randomBytesLoadWithoutHarm();
-    void longLineIsOneWord();
+    void hugeInputsStayBounded_data();
+    void hugeInputsStayBounded();
+    void hugeStreamsStayBounded_data();
+    void hugeStreamsStayBounded();
+    void fieldsPastTheBudgetAreLeftOut();
     void manyFieldsFillTheTableOnly();
     void notAFileFails_data();
     void notAFileFails();
@@ -114,8 +172,8 @@ void TestHostileFiles::loadsOddVocabularies_data()
     QTest::addColumn<QStringList>("words");
     QTest::newRow("0 bytes") << QByteArray() << QStringList{};
     QTest::newRow("NUL bytes are characters")
-        << QByteArray("ki\0ssa\r\n\0\r\n", 11) << QStringList{QString("ki") + QChar(0) + "ssa",
-                                                             QString(QChar(0))};
+        << QByteArray("ki\0ssa\r\n\0\r\n", 11)
+        << QStringList{QString("ki") + QChar(0) + "ssa", QString(QChar(0))};
     QTest::newRow("a stray quote at the start")
         << QByteArray("\"kissa\r\nkoira\r\n") << QStringList{"kissa", "koira"};
     QTest::newRow("a lone quote") << QByteArray("\"") << QStringList{""};
@@ -167,20 +225,97 @@ void TestHostileFiles::randomBytesLoadWithoutHarm()
     }
 }
 
-void TestHostileFiles::longLineIsOneWord()
+// Each reaches its words fast, keeping one field's bound of a line without an end; the holes
+// of a sparse file are passed over, not read.
+void TestHostileFiles::hugeInputsStayBounded_data()
 {
-    const QByteArray line(10 * 1024 * 1024, 'a');
-    const QString file = path(QStringLiteral("long.sto"));
-    writeBytes(file, line);
+    constexpr qint64 GiB = 1024LL * 1024 * 1024;
+    QTest::addColumn<qint64>("holes"); // a sparse file of this size, else 10 MB of "a"
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QStringList>("words");
+    const QString nuls(FieldBound, QChar(0));
+    QTest::newRow("one line of 10 MB")
+        << qint64(0) << QByteArray() << QStringList{QString(FieldBound, u'a')};
+    QTest::newRow("64 GB sparse") << 64 * GiB << QByteArray() << QStringList{nuls};
+    QTest::newRow("1 GB sparse, no line end") << GiB << QByteArray("x") << QStringList{nuls};
+    QTest::newRow("1 GB sparse, then words")
+        << GiB << QByteArray("\r\nkissa\r\n\xe4iti") << QStringList{nuls, "kissa", "äiti"};
+}
+
+void TestHostileFiles::hugeInputsStayBounded()
+{
+    QFETCH(qint64, holes);
+    QFETCH(QByteArray, tail);
+    QFETCH(QStringList, words);
+    const QString file = path(QStringLiteral("iso.sto"));
+    if (holes > 0)
+        writeSparse(file, holes, tail);
+    else
+        writeBytes(file, QByteArray(10 * 1024 * 1024, 'a'));
+
     QElapsedTimer timer;
     timer.start();
     WordTable table;
     LoadWordTable(file, table);
-    QCOMPARE(table.WordCount, 1);
-    QCOMPARE(table.entry(0).size(), line.size());
-    QVERIFY(table.entry(0) == QLatin1String(line));
-    // Read in chunks and joined without quadratic copying: well under a second here.
+    QCOMPARE(table.WordCount, words.size());
+    for (int i = 0; i < words.size(); ++i)
+        QCOMPARE(table.entry(i), words.at(i));
+    QCOMPARE(readWordListFile(file, nullptr, {}), words);
+    // Well under a second here; the bound is for a busy machine and the sanitized build.
     QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// A gigabyte, streamed: the table gets the first 32,767 fields or one field's bound, and the
+// rest is read without being held.
+void TestHostileFiles::hugeStreamsStayBounded_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("1 GB of short lines")
+        << QByteArray("kissa\r\n") << WordTable::Capacity << "kissa";
+    QTest::newRow("1 GB without a line end") << QByteArray("a") << 1 << QString(FieldBound, u'a');
+}
+
+void TestHostileFiles::hugeStreamsStayBounded()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, count);
+    QFETCH(QString, last);
+    const double before = peakMemoryMiB();
+    StreamDevice device(pattern, 1024LL * 1024 * 1024);
+    WordTable table;
+    loadWordTableFrom(device, QStringLiteral("virta.sto"), table);
+    QCOMPARE(table.WordCount, count);
+    QCOMPARE(table.entry(count - 1), last);
+    QVERIFY(device.atEnd());
+    // The table's text and one chunk at most, far from the gigabyte.
+    const double grown = peakMemoryMiB() - before;
+    QVERIFY2(grown < 64, qPrintable(QString::number(grown)));
+}
+
+// 200 fields of 65,536 NUL bytes would be 12.5 MiB: the load stops storing at the field that
+// would take it past 8 MiB, and leaves that one and the rest out.
+void TestHostileFiles::fieldsPastTheBudgetAreLeftOut()
+{
+    const QString file = path(QStringLiteral("budjetti.sto"));
+    {
+        QFile sparse(file);
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        for (qint64 i = 1; i <= 200; ++i) {
+            QVERIFY(sparse.seek(i * (FieldBound + 1) - 1));
+            QVERIFY(sparse.putChar('\n'));
+        }
+    }
+    WordTable table;
+    table.fill({"vanha"});
+    LoadWordTable(file, table);
+    const int fit = static_cast<int>(WordTable::TextBudget / FieldBound);
+    QCOMPARE(table.WordCount, fit);
+    QCOMPARE(table.entry(fit - 1), QString(FieldBound, QChar(0)));
+    QCOMPARE(table.entry(fit), QString());
+    // The editor holds every field.
+    QCOMPARE(readWordListFile(file, nullptr, {}).size(), 200);
 }
 
 void TestHostileFiles::manyFieldsFillTheTableOnly()
@@ -251,7 +386,7 @@ void TestHostileFiles::settingsNumbers_data()
         << QByteArray("Top=99999999999999999999") << 1e20f << PositionLimitTwips;
     QTest::newRow("Top=1e-50") << QByteArray("Top=1e-50") << 0.0f << 0.0f;
     QTest::newRow("Top=0x10") << QByteArray("Top=0x10") << 0.0f << 0.0f;
-    QTest::newRow("NUL in the number") << QByteArray("Top=12\0" "34", 9) << 12.0f << 12.0f;
+    QTest::newRow("NUL in the number") << QByteArray("Top=12") + '\0' + "34" << 12.0f << 12.0f;
 }
 
 void TestHostileFiles::settingsNumbers()

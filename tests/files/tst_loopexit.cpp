@@ -35,7 +35,8 @@ QByteArray readFile(const QString& path)
 // termination signal's notifier does); the code it fails with, or 0.
 int codeWhenExitComesDuring(const std::function<void()>& loop)
 {
-    QTimer::singleShot(20, [] { requestLoopExit(); });
+    // Comes with the first events the loop lets run.
+    QTimer::singleShot(0, [] { requestLoopExit(); });
     int code = 0;
     try {
         loop();
@@ -55,7 +56,7 @@ struct CountingBusy : BusyWindow {
 
 QByteArray manyWords()
 {
-    return QByteArray("sana\r\n").repeated(3000000);
+    return QByteArray("sana\r\n").repeated(20000000);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The word-list format: the field reader, Windows-1252, the writing rule and the loader.
+// The word-list format: the field reader, the encodings, the writing rule and the loader.
 
 #include "Failure.h"
 #include "FileSizeLimit.h"
@@ -14,21 +14,17 @@
 
 namespace {
 
-QStringList readAll(QIODevice& device)
-{
-    WordFieldReader reader(device);
-    QStringList fields;
-    while (!reader.atEnd())
-        fields << reader.ReadWordField();
-    return fields;
-}
-
 QStringList fieldsOf(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return readAll(buffer);
+    return readTextFields(buffer);
+}
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(JORVASTE_TEST_DATA "/words/") + QLatin1String(name);
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -92,6 +88,10 @@ private slots:
     void init();
     void readsFields_data();
     void readsFields();
+    void longFieldsKeepTheirBound_data();
+    void longFieldsKeepTheirBound();
+    void readsBothEncodings_data();
+    void readsBothEncodings();
     void readErrorNamesThePath();
     void everyByteIsOneCharacterAndRoundTrips();
     void wordsOutsideWindows1252AreRefused();
@@ -116,7 +116,7 @@ void TestWordFile::readsFields_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("fields");
-    const QString longWord(70000, u'y');
+    const QString boundWord(FieldBound, u'y');
     const QString chunkWord(64 * 1024 - 1, u'x');
 
     QTest::newRow("one word a line")
@@ -156,7 +156,7 @@ void TestWordFile::readsFields_data()
     QTest::newRow("CR LF split between chunks")
         << (chunkWord.toLatin1() + "\r\nb") << QStringList{chunkWord, "b"};
     QTest::newRow("field across chunks")
-        << ("a\r\n" + longWord.toLatin1() + "\r\nz") << QStringList{"a", longWord, "z"};
+        << ("a\r\n" + boundWord.toLatin1() + "\r\nz") << QStringList{"a", boundWord, "z"};
 }
 
 void TestWordFile::readsFields()
@@ -164,6 +164,93 @@ void TestWordFile::readsFields()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, fields);
     QCOMPARE(fieldsOf(bytes), fields);
+}
+
+// A field keeps its first 65,536 bytes; the rest is skipped, and the next field is whole.
+void TestWordFile::longFieldsKeepTheirBound_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("fields");
+    const QByteArray y(70000, 'y');
+    const QString keptY(FieldBound, u'y');
+    const auto repeated = [](const char* utf8, qsizetype times) {
+        return QString::fromUtf8(utf8).repeated(times);
+    };
+    QTest::newRow("Windows-1252, cut") << ("a\r\n" + y + "\r\nz") << QStringList{"a", keptY, "z"};
+    QTest::newRow("Windows-1252 letters, cut")
+        << QByteArray(70000, '\xe4') << QStringList{QString(FieldBound, u'ä')};
+    QTest::newRow("quoted, cut") << ("\"" + y + "\"x,b") << QStringList{keptY, "b"};
+    QTest::newRow("unquoted after a comma, cut")
+        << ("a," + y + ",b") << QStringList{"a", keptY, "b"};
+    QTest::newRow("exactly the bound") << QByteArray(FieldBound, 'y') << QStringList{keptY};
+    // UTF-8: whole characters only. 40,000 "ä" are 80,000 bytes, of which 32,768 fit; after
+    // one "a", the bound cuts the 32,768th "ä" in two and it is left out.
+    QTest::newRow("UTF-8 ä, cut at a boundary") << QString::fromUtf8("ä").repeated(40000).toUtf8()
+                                                << QStringList{repeated("ä", FieldBound / 2)};
+    QTest::newRow("UTF-8 ä, cut inside one")
+        << ("a" + QString::fromUtf8("ä").repeated(40000).toUtf8() + "\nb")
+        << QStringList{"a" + repeated("ä", FieldBound / 2 - 1), "b"};
+    // Four-byte characters: 16,384 of them, the fewest a field can hold.
+    QTest::newRow("UTF-8 four-byte characters")
+        << ("ab" + QString::fromUtf8("\U0001F600").repeated(20000).toUtf8())
+        << QStringList{"ab" + repeated("\U0001F600", FieldBound / 4 - 1)};
+    QTest::newRow("byte-order mark not counted")
+        << ("\xef\xbb\xbf" + QByteArray(FieldBound, 'y')) << QStringList{keptY};
+    QTest::newRow("NUL bytes") << (QByteArray(200000, '\0') + "\nx")
+                               << QStringList{QString(FieldBound, QChar(0)), "x"};
+}
+
+void TestWordFile::longFieldsKeepTheirBound()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, fields);
+    QCOMPARE(fieldsOf(bytes), fields);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pitka.sto"));
+    writeBytes(path, bytes);
+    QCOMPARE(readWordListFile(path, nullptr, {}), fields);
+    WordTable table;
+    LoadWordTable(path, table);
+    QCOMPARE(table.WordCount, fields.size());
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(table.entry(i), fields.at(i));
+}
+
+// The same words, written by a Linux text editor (UTF-8) and by the game (Windows-1252), made
+// by iconv (tests/data/words/README.md): all read the same, by the editor and by the game.
+void TestWordFile::readsBothEncodings_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("words");
+    const QStringList words{"äiti", "öljy", "sää", "kissa", "hyönteinen", "ÄÖ"};
+    QTest::newRow("UTF-8") << fixture("sanat-utf8.sto") << words;
+    QTest::newRow("Windows-1252") << fixture("sanat-cp1252.sto") << words;
+    QTest::newRow("UTF-8 with byte-order mark") << fixture("sanat-utf8-bom.sto") << words;
+    QTest::newRow("UTF-8, LF only") << fixture("sanat-utf8-lf.sto") << words;
+    QTest::newRow("Windows-1252, LF only") << fixture("sanat-cp1252-lf.sto") << words;
+    QTest::newRow("ASCII only") << fixture("sanat-ascii.sto") << QStringList{"kissa", "koira"};
+    // Not valid UTF-8 as a whole, so all of it is Windows-1252: the UTF-8 "ä" shows as "Ã¤".
+    QTest::newRow("mixed") << fixture("sanat-mixed.sto") << QStringList{"Ã¤iti", "pöllö"};
+}
+
+void TestWordFile::readsBothEncodings()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, words);
+    QCOMPARE(readWordListFile(path, nullptr, {}), words);
+    WordTable table;
+    LoadWordTable(path, table);
+    QCOMPARE(table.WordCount, words.size());
+    for (int i = 0; i < words.size(); ++i)
+        QCOMPARE(table.entry(i), words.at(i));
+    // The game's word is five letters long again, and saved it is Windows-1252.
+    QCOMPARE(table.entry(0).size(), words.at(0).size());
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("tallennettu.sto"));
+    saveWordListFile(saved, words);
+    QCOMPARE(bytesOf(saved), wordListBytes(words));
+    QCOMPARE(readWordListFile(saved, nullptr, {}), words);
 }
 
 void TestWordFile::readErrorNamesThePath()

@@ -146,10 +146,6 @@ void tst_Game::sevenMissesLose()
         QCOMPARE(r.Outcome, GameOutcome::Continues);
         QCOMPARE(play.game.MissCount, i + 1);
     }
-    QCOMPARE(controlName(GallowsPart::Rope), QStringLiteral("lineRope"));
-    QCOMPARE(controlName(GallowsPart::Head), QStringLiteral("shpHead"));
-    QCOMPARE(controlName(GallowsPart::RightLeg), QStringLiteral("LineRightLeg"));
-
     const GuessResult r = play.guess("h");
     QCOMPARE(r.Cue, std::optional<SoundCue>(SoundCue::CueLoss));
     QCOMPARE(r.FigurePart, std::optional<GallowsPart>(GallowsPart::RightLeg));

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <stdexcept>
+
 namespace {
 QStringList numberedWords(int count, const QString& prefix)
 {
@@ -22,6 +24,8 @@ private slots:
     void fullTable();
     void moreThanCapacityStoresTheFirst();
     void afterEachRunsPerStoredWord();
+    void failedFillLeavesTheTableWhole();
+    void budgetBoundsTheText();
 };
 
 void tst_WordTable::startsEmpty()
@@ -83,6 +87,40 @@ void tst_WordTable::afterEachRunsPerStoredWord()
     table.fill({"yksi", "kaksi", "kolme"}, [&] { cursors << table.WordIndex; });
     // The cursor has moved past each word when the callback runs.
     QCOMPARE(cursors, (QList<int>{1, 2, 3}));
+}
+
+void tst_WordTable::failedFillLeavesTheTableWhole()
+{
+    WordTable table;
+    table.fill({"kissa", "koira"});
+    table.WordIndex = 1;
+    int calls = 0;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, table.fill({"a", "b", "c"}, [&] {
+        if (++calls == 2)
+            throw std::runtime_error("ended");
+    }));
+    QCOMPARE(table.WordCount, 2);
+    QCOMPARE(table.WordIndex, 1);
+    QCOMPARE(table.entry(0), QStringLiteral("kissa"));
+    QCOMPARE(table.entry(1), QStringLiteral("koira"));
+}
+
+// The words of one fill never pass the budget; of an earlier fill's entries past the count,
+// those that no longer fit read as "" (never drawn).
+void tst_WordTable::budgetBoundsTheText()
+{
+    const QString quarter(WordTable::TextBudget / 4, u'q');
+    const QString threeEighths(WordTable::TextBudget / 8 * 3, u't');
+    WordTable table;
+    QCOMPARE(table.fill({quarter, quarter, quarter, quarter, QStringLiteral("pieni")}), 4);
+    QCOMPARE(table.entry(3), quarter);
+    QCOMPARE(table.entry(4), QString());
+
+    // 6/8 of the budget new, room for one of the two old quarters past the count.
+    QCOMPARE(table.fill({threeEighths, threeEighths}), 2);
+    QCOMPARE(table.entry(1), threeEighths);
+    QCOMPARE(table.entry(2), quarter);
+    QCOMPARE(table.entry(3), QString());
 }
 
 QTEST_APPLESS_MAIN(tst_WordTable)

@@ -33,16 +33,16 @@ stop_game() {
     fi
 }
 
-# Starts a launcher on the offscreen platform with the given environment assignments, waits
-# until the game has written its settings file into the game folder, then ends the game.
-#   run_launcher <launcher> <game-folder> [VAR=value...]
+# Starts a launcher on the offscreen platform with the given environment assignments and
+# arguments, waits until the game has written its settings file into the game folder, then
+# ends the game.
+#   run_launcher <game-folder> [VAR=value...] <launcher> [argument...]
 # XDG_DATA_HOME is unset unless one of the assignments sets it.
 run_launcher() {
-    launcher=$1
-    folder=$2
-    shift 2
+    folder=$1
+    shift
     log="$work/game.log"
-    env -u XDG_DATA_HOME QT_QPA_PLATFORM=offscreen "$@" "$launcher" >"$log" 2>&1 &
+    env -u XDG_DATA_HOME QT_QPA_PLATFORM=offscreen "$@" >"$log" 2>&1 &
     game_pid=$!
     tries=0
     while [ ! -s "$folder/jorva95.ini" ]; do
@@ -50,7 +50,7 @@ run_launcher() {
             wait "$game_pid" && rc=0 || rc=$?
             game_pid=
             cat "$log" >&2
-            fail "$launcher ended (status $rc) before $folder/jorva95.ini appeared"
+            fail "the launcher ended (status $rc) before $folder/jorva95.ini appeared"
         fi
         tries=$((tries + 1))
         [ "$tries" -le 300 ] || { cat "$log" >&2; fail "no $folder/jorva95.ini after 30 s"; }
@@ -75,3 +75,12 @@ check_seeded() {
 
 # shellcheck disable=SC2034  # used by the checks
 SHIPPED="jorva95.dic jrvasnd1.wav jrvasnd2.wav jrvasnd3.wav jrvasnd4.wav jrvasnd5.wav"
+# The game folder's record of the shipped files already offered to it.
+RECORD=.jorvaste95-shipped
+
+# Fails unless the folder holds no temporary copy the launcher left (a dot file other than
+# the record).
+check_no_partial_copy() {
+    left=$(find "$1" -name '.*' -type f ! -name "$RECORD")
+    [ -z "$left" ] || fail "a partial copy was left in $1: $left"
+}

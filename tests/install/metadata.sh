@@ -29,7 +29,8 @@ appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree 
 key() {
     sed -n "s/^$1=//p" "$desktop"
 }
-[ "$(key Exec)" = jorvaste95 ] && [ -x "$prefix/bin/jorvaste95" ] ||
+# The command is in /usr/games, which Debian's default user PATH holds (/etc/profile).
+[ "$(key Exec)" = jorvaste95 ] && [ -x "$prefix/games/jorvaste95" ] ||
     fail "Exec=$(key Exec) does not name the installed launcher"
 [ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon), the icons are installed as $app_id"
 # Qt names the X11 window class after the program file, which is how docks find the entry.

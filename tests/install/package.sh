@@ -1,12 +1,14 @@
 #!/bin/sh
-# The Debian package: what it holds, what it depends on, and that the unpacked tree runs.
-#   package.sh <cpack> <binary-dir> <version> <contact> <app-id>
+# The Debian package: what it holds, what it depends on, that lintian passes it, that it was
+# built hardened, and that the unpacked tree runs.
+#   package.sh <cpack> <binary-dir> <version> <contact> <app-id> <hardened: ON or OFF>
 set -eu
 cpack=$1
 binary_dir=$2
 version=$3
 contact=$4
 app_id=$5
+hardened=$6
 # shellcheck source=tests/install/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -21,7 +23,17 @@ field() {
     dpkg-deb -f "$deb" "$1"
 }
 [ "$(field Package)" = jorvaste95 ] || fail "Package is $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version is $(field Version), not $version"
+# The first entry of the package's changelog names the package's version: the upstream
+# version and a Debian revision.
+changelog_version=$(dpkg-deb --fsys-tarfile "$deb" |
+    tar -xOf - ./usr/share/doc/jorvaste95/changelog.Debian.gz | gzip -dc |
+    sed -n '1s/^jorvaste95 (\([^)]*\)).*/\1/p')
+case $changelog_version in
+    "$version"-[0-9]*) ;;
+    *) fail "the changelog's first entry is of version '$changelog_version', not $version-N" ;;
+esac
+[ "$(field Version)" = "$changelog_version" ] ||
+    fail "Version is $(field Version), the changelog's first entry $changelog_version"
 [ "$(field Section)" = games ] || fail "Section is $(field Section)"
 case $(field Maintainer) in
     *"<$contact>") ;;
@@ -37,7 +49,8 @@ done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/jorvaste95 usr/libexec/jorvaste95/jorvaste95; do
+# The command of a game in section games lies in /usr/games, as Debian keeps them.
+for f in usr/games/jorvaste95 usr/libexec/jorvaste95/jorvaste95; do
     [ -f "$root/$f" ] && [ -x "$root/$f" ] || fail "$f is missing or not executable"
 done
 # The cue player is a module beside the program, which loads it at the first cue: the program
@@ -55,8 +68,11 @@ fi
 for f in $SHIPPED; do
     [ -s "$root/usr/share/jorvaste95/$f" ] || fail "usr/share/jorvaste95/$f is missing"
 done
+[ ! -e "$root/usr/bin" ] || fail "the package installs into /usr/bin: $(ls "$root/usr/bin")"
 for f in "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
-         "usr/share/icons/hicolor/scalable/apps/$app_id.svg" usr/share/doc/jorvaste95/copyright; do
+         "usr/share/icons/hicolor/scalable/apps/$app_id.svg" usr/share/doc/jorvaste95/copyright \
+         usr/share/doc/jorvaste95/changelog.Debian.gz usr/share/man/man6/jorvaste95.6.gz \
+         usr/share/man/fi/man6/jorvaste95.6.gz; do
     [ -s "$root/$f" ] || fail "$f is missing"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -71,11 +87,93 @@ if [ -n "$(find "$root" -mindepth 1 -maxdepth 1 ! -name usr)" ]; then
     fail "the package installs outside /usr"
 fi
 
+note "the manual pages and the changelog"
+# Compressed without a name or time in the header (gzip -n), so the package is reproducible.
+for f in usr/share/man/man6/jorvaste95.6.gz usr/share/man/fi/man6/jorvaste95.6.gz \
+         usr/share/doc/jorvaste95/changelog.Debian.gz; do
+    file -b "$root/$f" | grep -q '^gzip compressed data, max compression, from Unix' ||
+        fail "$f is not compressed as Debian wants: $(file -b "$root/$f")"
+done
+if command -v man >/dev/null 2>&1; then
+    for page in man/man6 man/fi/man6; do
+        f="$root/usr/share/$page/jorvaste95.6.gz"
+        LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$f" \
+            >"$work/page.txt" 2>"$work/page.err" || fail "man cannot render $f: $(cat "$work/page.err")"
+        [ ! -s "$work/page.err" ] || fail "man warns on $f: $(cat "$work/page.err")"
+        # What the page must cover: the files, silencing the game, the licence.
+        for word in jorva95.ini jorva95.dic jrvasnd1.wav jrvasnd5.wav .jorvaste95-shipped \
+                    GPL-3.0-or-later --help --version; do
+            grep -qF -- "$word" "$work/page.txt" || fail "$f does not mention $word"
+        done
+    done
+    grep -q '^NIMI' "$work/page.txt" || fail "the page under fi/ is not the Finnish one"
+else
+    note "man is missing: the manual pages are not rendered"
+fi
+
+note "lintian"
+if command -v lintian >/dev/null 2>&1; then
+    # Every E: or W: tag fails; an overridden one needs its reason beside it. (With
+    # --show-overrides, lintian 2.116 ends with status 2 when an override is used.)
+    status=0
+    lintian --pedantic --info --fail-on error,warning "$deb" \
+        >"$work/lintian.txt" 2>&1 || status=$?
+    case $status in
+        0) ;;
+        1) cat "$work/lintian.txt" >&2; fail "lintian reports errors or warnings" ;;
+        *) cat "$work/lintian.txt" >&2; fail "lintian did not run (status $status)" ;;
+    esac
+    note "lintian: no errors or warnings"
+    grep -v '^[[:space:]]*$' "$root/usr/share/lintian/overrides/jorvaste95" |
+        awk '/^#/ { reason = 1; next } !reason { bad = 1 } { reason = 0 } END { exit bad }' ||
+        fail "a lintian override has no reason written above it"
+else
+    note "lintian is missing (scripts/lib/setup.sh installs it): the lintian check is skipped"
+fi
+
+if [ "$hardened" != ON ]; then
+    note "built without Debian's hardening flags (a sanitized or fuzzing build): not checked"
+else
+    note "built with Debian's hardening flags"
+    # What hardening-check looks at, read with readelf: a stack protector, a relocation table made
+    # read-only (RELRO) and bound at load (BIND_NOW), and a position-independent program.
+    for f in "$program" "$module"; do
+        name=${f#"$root"/}
+        readelf --program-headers --wide "$f" | grep -q GNU_RELRO || fail "$name has no RELRO"
+        readelf --dynamic "$f" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' ||
+            fail "$name is not bound at load (no BIND_NOW)"
+        readelf --dyn-syms --wide "$f" | grep -q '__stack_chk_fail' || fail "$name has no stack protector"
+    done
+    readelf --file-header "$program" | grep -q 'Type: *DYN' || fail "the program is not position-independent"
+    # _FORTIFY_SOURCE shows in a binary only where a checked function could be used, so it is read
+    # from the build: every compilation of the program and the module had it.
+    if [ -f "$binary_dir/build.ninja" ] && command -v ninja >/dev/null 2>&1; then
+        ninja -C "$binary_dir" -t commands jorvaste95 jorvaste_sound | grep -- ' -c ' >"$work/compiles"
+        [ -s "$work/compiles" ] || fail "no compile commands of the program found"
+        for flag in -D_FORTIFY_SOURCE= -fstack-protector-strong -Werror=format-security; do
+            if grep -v -e "$flag" "$work/compiles" >"$work/without"; then
+                fail "compiled without $flag: $(head -n 1 "$work/without")"
+            fi
+        done
+    else
+        note "not a Ninja build: the compile flags are not checked"
+    fi
+fi
+
+note "the unpacked package answers --help and --version without a display"
+for option in --help --version; do
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/nohome" \
+        "$root/usr/games/jorvaste95" "$option" >"$work/answer" || fail "jorvaste95 $option failed"
+    [ -s "$work/answer" ] || fail "jorvaste95 $option printed nothing"
+    [ ! -e "$work/nohome" ] || fail "jorvaste95 $option made a game folder"
+done
+grep -qxF "Jorvaste 95 $version" "$work/answer" || fail "--version says: $(cat "$work/answer")"
+
 note "the unpacked package runs from where it was unpacked"
 home="$work/home"
 mkdir "$home"
 folder="$home/.local/share/jorvaste95"
-run_launcher "$root/usr/bin/jorvaste95" "$folder" HOME="$home"
+run_launcher "$folder" HOME="$home" "$root/usr/games/jorvaste95"
 # shellcheck disable=SC2086
 check_seeded "$root/usr/share/jorvaste95" "$folder" $SHIPPED
 

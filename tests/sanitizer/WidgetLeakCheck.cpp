@@ -149,3 +149,11 @@ struct Install {
 const Install install;
 
 } // namespace
+
+// For a program that ends without its exit-time destructors (app/Program.cpp): the window check
+// now, then the leak check the normal exit would have run.
+extern "C" void jorvaste_sanitizer_exit_checks()
+{
+    report();
+    __lsan_do_leak_check();
+}

@@ -3,7 +3,7 @@
 // Scripted stand-ins for the platform seams, shared by the window tests.
 
 #include "AboutBox.h"
-#include "FileDialog.h"
+#include "FakeFileDialog.h"
 #include "MessageBoxes.h"
 #include "Platform.h"
 #include "RandomSource.h"
@@ -74,39 +74,6 @@ class FakeAboutBox : public AboutBox {
 public:
     void showAbout(QWidget* caller, Caller which) override { calls.append({caller, which}); }
     QList<QPair<QWidget*, Caller>> calls;
-};
-
-// A file dialog whose answers are scripted: each use takes the next answer from a shared
-// script, a path or a cancel (std::nullopt; also when the script is empty). Every use is logged.
-struct DialogUse {
-    bool save;
-    QString nameFilters;
-    QString initDir;
-};
-using DialogScript = std::deque<std::optional<QString>>;
-
-class FakeFileDialog : public FileDialog {
-public:
-    FakeFileDialog(DialogScript& script, QList<DialogUse>& log) : m_script(script), m_log(log) {}
-
-protected:
-    std::optional<QString> choose(Mode mode, const QString& nameFilters, const QString& initDir,
-                                  const QString&) override
-    {
-        m_log.append({mode == Mode::Save, nameFilters, initDir});
-        if (m_script.empty())
-            return std::nullopt;
-        const bool chosen = m_script.front().has_value();
-        const QString path = chosen ? *m_script.front() : QString();
-        m_script.pop_front();
-        if (!chosen)
-            return std::nullopt;
-        return path;
-    }
-
-private:
-    DialogScript& m_script;
-    QList<DialogUse>& m_log;
 };
 
 // One set of fakes and the Platform made of them. Every file dialog created through the

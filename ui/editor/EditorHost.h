@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -10,6 +11,9 @@ public:
     virtual ~EditorHost() = default;
     // The game window's outer rectangle in pixels.
     virtual QRect hostFrameGeometry() const = 0;
+    // What the window manager's frame adds around the game window; the editor's frame, not
+    // there until the editor is shown, is of the same kind.
+    virtual QMargins hostFrameMargins() const = 0;
     virtual void hideHost() = 0;
     // The game window's caption, e.g. "omasana.sto  - Jorvaste 95".
     virtual void setHostCaption(const QString& caption) = 0;

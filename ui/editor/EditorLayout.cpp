@@ -1,5 +1,7 @@
 #include "EditorLayout.h"
 
+#include "Contrast.h"
+#include "DerivedColour.h"
 #include "SansFont.h"
 #include "Screen.h"
 
@@ -29,9 +31,9 @@ W* place(W* widget, const char* name, const Twips& twips, int left, int top, int
 QLabel* counterLabel(QLabel* label)
 {
     label->setFont(SansFont::make(9.75));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
+    // Black as laid out where the window is light; a dark colour scheme's own text colour where
+    // it is dark.
+    DerivedColour::attach(label, QPalette::WindowText, &Contrast::blackOnLight);
     return label;
 }
 

@@ -1,29 +1,27 @@
 #include "EditorWindow.h"
 
 #include "AboutBox.h"
+#include "AppIcon.h"
 #include "EditorHost.h"
-#include "EditorText.h"
 #include "FileDialog.h"
 #include "MessageBoxes.h"
-#include "Paths.h"
 #include "RunData.h"
 #include "Screen.h"
 #include "VocabularyModel.h"
-#include "WordFile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QIcon>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 
-#include <algorithm>
-
-EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& host,
+EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& host, int sliceMs,
                            QWidget* parent)
     : QMainWindow(parent,
                   // CustomizeWindowHint: the window manager shows only the buttons named here.
@@ -31,52 +29,57 @@ EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& h
                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_run(run), m_platform(platform), m_host(host), m_ui(*this, platform.screen.logicalDpi()),
-      m_model(new VocabularyModel(this)), m_dialog(platform.makeFileDialog(this))
+      m_dialog(platform.makeFileDialog(this)), m_core(*m_dialog, *this, sliceMs),
+      m_model(std::make_unique<VocabularyModel>(m_core.list())),
+      m_guard(m_platform.messages, *this, [this] {
+          setReading(false);
+          setBusy(false);
+      })
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
-    m_ui.lstSanasto->setModel(m_model);
+    setWindowIcon(appIcon());
+    m_ui.lstSanasto->setModel(m_model.get());
+    m_core.setWatcher(m_model.get());
+    m_ui.lstSanasto->installEventFilter(this);
     setFixedSize(centralWidget()->width(),
                  centralWidget()->height() + menuBar()->sizeHint().height());
 
-    connect(m_ui.cmdLisää, &QPushButton::clicked, this, &EditorWindow::add);
-    connect(m_ui.cmdPoista, &QPushButton::clicked, this, &EditorWindow::remove);
-    connect(m_ui.mnuTiedostoUusi, &QAction::triggered, this, &EditorWindow::newList);
-    connect(m_ui.mnuTiedostoAvaa, &QAction::triggered, this, &EditorWindow::open);
-    connect(m_ui.mnuTiedostoTallenna, &QAction::triggered, this, &EditorWindow::save);
-    connect(m_ui.mnuTiedostoNimella, &QAction::triggered, this, &EditorWindow::saveAs);
+    const auto on = [this](auto* sender, auto signal, void (EditorWindow::*slot)()) {
+        connect(sender, signal, this, [this, slot] { command([this, slot] { (this->*slot)(); }); });
+    };
+    on(m_ui.cmdLisää, &QPushButton::clicked, &EditorWindow::add);
+    on(m_ui.cmdPoista, &QPushButton::clicked, &EditorWindow::remove);
+    on(m_ui.mnuTiedostoUusi, &QAction::triggered, &EditorWindow::newList);
+    on(m_ui.mnuTiedostoAvaa, &QAction::triggered, &EditorWindow::open);
+    on(m_ui.mnuTiedostoTallenna, &QAction::triggered, &EditorWindow::save);
+    on(m_ui.mnuTiedostoNimella, &QAction::triggered, &EditorWindow::saveAs);
+    // Closing runs its steps, through the guard, in closeEvent.
     connect(m_ui.mnuTiedostoLopeta, &QAction::triggered, this, &QWidget::close);
-    connect(m_ui.mnuOhjeTietoja, &QAction::triggered, this,
-            [this] { m_platform.about.showAbout(this, AboutBox::Caller::Editor); });
+    connect(m_ui.mnuOhjeTietoja, &QAction::triggered, this, [this] {
+        command([this] { m_platform.about.showAbout(this, AboutBox::Caller::Editor); });
+    });
+    connect(m_ui.chkLataa, &QCheckBox::toggled, this,
+            [this](bool ticked) { command([this, ticked] { m_core.setHandOver(ticked); }); });
 
-    // Load: the start values.
-    AddedCount = 0;
-    DeletedCount = 0;
-    m_file.startUnnamed();
-    showCaption();
-    m_run.EditorDirty = 0;
-    showCounters();
+    // Load: the start values, as the core begins with them.
+    showState();
 }
 
 EditorWindow::~EditorWindow() = default;
 
-EditorWindow* EditorWindow::openOver(RunData& run, const Platform& platform, EditorHost& host)
+EditorWindow* EditorWindow::openOver(RunData& run, const Platform& platform, EditorHost& host,
+                                     int sliceMs)
 {
-    run.EditorDirty = 0;
-    auto* editor = new EditorWindow(run, platform, host);
+    auto* editor = new EditorWindow(run, platform, host, sliceMs);
 
     // Centre the outer frames. The editor has no frame until it is shown; its frame is the
     // same kind as the game window's, so the host's frame margins stand in for its own.
-    QSize outer = editor->size();
-    if (const auto* hostWidget = dynamic_cast<const QWidget*>(&host))
-        outer += hostWidget->frameGeometry().size() - hostWidget->geometry().size();
+    const QSize outer = editor->size().grownBy(host.hostFrameMargins());
     const QRect hostFrame = host.hostFrameGeometry();
     editor->move(hostFrame.left() + hostFrame.width() / 2 - outer.width() / 2,
                  hostFrame.top() + hostFrame.height() / 2 - outer.height() / 2);
 
-    editor->m_file.startUnnamed();
-    editor->showCaption();
     host.hideHost();
     editor->show();
     editor->activateWindow();
@@ -84,63 +87,97 @@ EditorWindow* EditorWindow::openOver(RunData& run, const Platform& platform, Edi
     return editor;
 }
 
+bool EditorWindow::command(const std::function<void()>& action)
+{
+    const bool done = m_guard.run(action);
+    showState();
+    return done;
+}
+
 void EditorWindow::add()
 {
-    m_run.EditorDirty = 1;
     m_ui.lstSanasto->clearSelection();
     QLineEdit* box = m_ui.txtSana;
-    const QString text = box->text();
-    if (!text.isEmpty()) {
-        const QString word = stripBlanks(text.toLower());
-        const int n = static_cast<int>(word.size());
-        const bool lettersOnly = std::all_of(word.begin(), word.end(), EditorText::isWordLetter);
-
-        setBusy(true);
-        if (lettersOnly) {
-            // One exact, case-sensitive pass over the list, as the user's duplicates rule says;
-            // the collation order may hold items equal to the word apart from each other.
-            int found = -1;
-            for (int i = 0; i < m_model->size() && found < 0; ++i) {
-                if (m_model->at(i) == word)
-                    found = i;
-                // Events run after every item examined, not in time slices: the search is
-                // short enough for it even on a full list (about a microsecond an item).
-                letEventsRun();
-            }
-            setBusy(false);
-            if (found >= 0) {
-                selectRow(found);
-                report(QStringLiteral("Sana löytyy jo sanastosta."));
-                box->setFocus();
-                box->setSelection(0, static_cast<int>(box->text().size()));
-            } else {
-                m_model->insertWord(word);
-                box->clear();
-                ++AddedCount;
-                showCounters();
-                m_ui.lstSanasto->clearSelection();
-            }
-        } else {
-            setBusy(false);
-            report(QStringLiteral("Sanassa saa olla vain kirjaimia."));
-            box->setFocus();
-            box->setSelection(0, n);
-        }
+    const AddResult result = m_core.add(box->text());
+    switch (result.Outcome) {
+    case AddOutcome::EmptyText:
+        break;
+    case AddOutcome::Added:
+        box->clear();
+        m_ui.lstSanasto->clearSelection();
+        break;
+    case AddOutcome::Duplicate:
+        selectRow(result.Row);
+        report(result.Message);
+        box->setFocus();
+        box->setSelection(0, static_cast<int>(box->text().size()));
+        break;
+    case AddOutcome::NotLetters:
+        report(result.Message);
+        box->setFocus();
+        box->setSelection(0, result.SelectLength);
+        break;
     }
     box->setFocus();
 }
 
 void EditorWindow::remove()
 {
-    m_run.EditorDirty = 1;
-    const int row = selectedRow();
-    if (!m_model->isEmpty() && row >= 0) {
-        m_model->removeWord(row);
+    if (m_core.remove(selectedRow()))
         m_ui.lstSanasto->clearSelection();
-        ++DeletedCount;
-        showCounters();
-    }
     m_ui.txtSana->setFocus();
+}
+
+void EditorWindow::newList()
+{
+    m_core.newList();
+    m_ui.txtSana->setFocus();
+}
+
+void EditorWindow::open()
+{
+    const OpenResult result = m_core.open();
+    if (!result.Message.isEmpty()) {
+        showState();
+        report(result.Message);
+    }
+    if (result.FileChosen)
+        m_ui.txtSana->setFocus();
+}
+
+void EditorWindow::save()
+{
+    m_core.save();
+}
+
+void EditorWindow::saveAs()
+{
+    m_core.saveAs();
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    // A cancelled or failed save after Yes keeps the editor open with its list.
+    const bool closing = !m_busy && command([this] { showClosing(m_core.close(m_run.table)); });
+    if (closing)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void EditorWindow::showClosing(const ClosingResult& result)
+{
+    if (result.HandedOver) {
+        if (!result.Message.isEmpty())
+            report(result.Message);
+        m_host.setHostCaption(result.GameCaption);
+        m_host.setDefaultVocabularyItem(result.DefaultItemEnabled, result.DefaultItemEnabled);
+        if (result.VocabularyPath)
+            m_run.VocabularyPath = *result.VocabularyPath;
+    }
+    if (result.NewGame)
+        m_host.resetScoreAndNewWord();
+    m_host.showHostWithFocus();
 }
 
 void EditorWindow::keyPressEvent(QKeyEvent* event)
@@ -156,11 +193,26 @@ void EditorWindow::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
-void EditorWindow::showCounters()
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The Delete key on the list does what the Poista button does.
+    if (watched == m_ui.lstSanasto && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            m_ui.cmdPoista->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void EditorWindow::showState()
+{
+    const EditorState& state = m_core.state();
+    setWindowTitle(state.Caption);
     const QLabel* captions[] = {m_ui.Label3, m_ui.Label4, m_ui.Label5};
     QLabel* values[] = {m_ui.lblSanoja, m_ui.lblLisätty, m_ui.lblPoistettu};
-    const int numbers[] = {m_model->size(), AddedCount, DeletedCount};
+    const int numbers[] = {m_core.list().size(), state.AddedCount, state.DeletedCount};
     for (int i = 0; i < 3; ++i) {
         values[i]->setText(QString::number(numbers[i]));
         // A screen reader reads a label's name instead of its text, so the name holds both.
@@ -181,6 +233,18 @@ int EditorWindow::selectedRow() const
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
+// Messages come after the window is enabled again and the pointer restored, so the box is
+// never a child of a disabled window and never shows the hourglass.
+void EditorWindow::report(const QString& text)
+{
+    m_platform.messages.inform(this, text);
+}
+
+bool EditorWindow::askToSave()
+{
+    return m_platform.messages.askToSave(this);
+}
+
 void EditorWindow::setBusy(bool busy)
 {
     if (busy == m_busy)
@@ -193,19 +257,8 @@ void EditorWindow::setBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-// Messages come after the window is enabled again and the pointer restored, so the box is
-// never a child of a disabled window and never shows the hourglass.
-void EditorWindow::report(const QString& text)
+void EditorWindow::setReading(bool reading)
 {
-    m_platform.messages.inform(this, text);
-}
-
-QString EditorWindow::CaptionHead() const
-{
-    return m_file.CaptionHead();
-}
-
-void EditorWindow::showCaption()
-{
-    setWindowTitle(m_file.caption());
+    m_ui.List1->setVisible(reading);
+    m_ui.lstSanasto->setVisible(!reading);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "EditorFileState.h"
+#include "CommandGuard.h"
+#include "EditorCore.h"
+#include "EditorFrontEnd.h"
 #include "EditorLayout.h"
 #include "Platform.h"
 
 #include <QMainWindow>
-#include <QString>
 
+#include <functional>
 #include <memory>
 
 class EditorHost;
@@ -14,71 +16,60 @@ class FileDialog;
 class VocabularyModel;
 struct RunData;
 
-// The vocabulary editor, Form2: words typed into a sorted list, saved to and opened from
-// word-list files, and on closing optionally handed to the game as its word table.
-class EditorWindow : public QMainWindow {
+// The vocabulary editor, Form2: lays out its controls, passes each click to the editor core
+// through the command guard and shows what the core did. On closing it tells the game window
+// what the core decided.
+class EditorWindow : public QMainWindow, private EditorFrontEnd {
     Q_OBJECT
 public:
-    // Creating the window is its load step: the start values.
+    // Creating the window is its load step: the start values. Long loops let events run
+    // sliceMs apart.
     EditorWindow(RunData& run, const Platform& platform, EditorHost& host,
-                 QWidget* parent = nullptr);
+                 int sliceMs = EditorCore::SliceMs, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
     // The game window's Editor command: creates a new editor window over the host, hides the
     // host and shows the editor. The window deletes itself when it closes.
-    static EditorWindow* openOver(RunData& run, const Platform& platform, EditorHost& host);
+    static EditorWindow* openOver(RunData& run, const Platform& platform, EditorHost& host,
+                                  int sliceMs = EditorCore::SliceMs);
 
-    // Reads EditorFilePath into the list; reports its own failures.
-    void OpenFile();
-    // Writes the list to EditorFilePath (atomically); throws Failure, shows nothing.
-    void SaveFile();
-    // The caption's text before its first "-".
-    QString CaptionHead() const;
-
-    int addedCount() const { return AddedCount; }
-    int deletedCount() const { return DeletedCount; }
-    int editorNamed() const { return m_file.EditorNamed; }
-    const QString& editorFileTitle() const { return m_file.EditorFileTitle; }
-    const QString& editorFilePath() const { return m_file.EditorFilePath; }
+    const EditorCore& core() const { return m_core; }
     const VocabularyModel& model() const { return *m_model; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs one command through the guard, then shows the core's caption and counters.
+    bool command(const std::function<void()>& action);
     void add();
     void remove();
     void newList();
     void open();
     void save();
     void saveAs();
+    void showClosing(const ClosingResult& result);
 
-    bool closingSteps();
-    void handOver();
-    // UnsavedPrompt, offered only when the list holds words and EditorDirty is set.
-    bool offerToSave();
-    // The save New and Open offer: the Save dialog where it last was, saved when named.
-    void saveOffered();
-    // The end of Save and Save as: the dialog's name taken, the list saved under it.
-    void saveUnderChosenName();
-    void prepareDialog(bool setInitDir);
-    void showCaption();
-    void showCounters();
+    void showState();
     void selectRow(int row);
     int selectedRow() const;
-    void setBusy(bool busy);
     void report(const QString& text);
+
+    // EditorFrontEnd
+    bool askToSave() override;
+    void setBusy(bool busy) override;
+    void setReading(bool reading) override;
 
     RunData& m_run;
     Platform m_platform;
     EditorHost& m_host;
     EditorLayout m_ui;
-    VocabularyModel* m_model;
-    std::unique_ptr<FileDialog> m_dialog;
+    std::unique_ptr<FileDialog> m_dialog; // CommonDialog1, the editor's own instance
+    EditorCore m_core;
+    // Declared after the core, so it goes first: the view never sees the list gone.
+    std::unique_ptr<VocabularyModel> m_model;
+    CommandGuard m_guard;
     bool m_busy = false;
-
-    int AddedCount = 0;
-    int DeletedCount = 0;
-    EditorFileState m_file;
 };

@@ -1,6 +1,11 @@
 #include "VocabularyModel.h"
 
-VocabularyModel::VocabularyModel(QObject* parent) : QAbstractListModel(parent) {}
+#include "VocabularyList.h"
+
+VocabularyModel::VocabularyModel(const VocabularyList& list, QObject* parent)
+    : QAbstractListModel(parent), m_list(list)
+{
+}
 
 int VocabularyModel::rowCount(const QModelIndex& parent) const
 {
@@ -20,32 +25,32 @@ QVariant VocabularyModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-int VocabularyModel::insertWord(const QString& word)
+void VocabularyModel::beginInsert(int row)
 {
-    const int row = m_list.insertPosition(word);
     beginInsertRows(QModelIndex(), row, row);
-    m_list.insert(word);
-    endInsertRows();
-    return row;
 }
 
-void VocabularyModel::removeWord(int row)
+void VocabularyModel::endInsert()
+{
+    endInsertRows();
+}
+
+void VocabularyModel::beginRemove(int row)
 {
     beginRemoveRows(QModelIndex(), row, row);
-    m_list.removeAt(row);
+}
+
+void VocabularyModel::endRemove()
+{
     endRemoveRows();
 }
 
-void VocabularyModel::clear()
+void VocabularyModel::beginReset()
 {
     beginResetModel();
-    m_list.clear();
-    endResetModel();
 }
 
-void VocabularyModel::setWords(const QStringList& words)
+void VocabularyModel::endReset()
 {
-    beginResetModel();
-    m_list.assign(words);
     endResetModel();
 }

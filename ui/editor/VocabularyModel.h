@@ -1,31 +1,29 @@
 #pragma once
 
-#include "VocabularyList.h"
+#include "VocabularyWatcher.h"
 
 #include <QAbstractListModel>
 
-// lstSanasto's items: the editor's sorted word list as a flat model for the list view. The
-// model owns the list; every change goes through it so the view follows.
-class VocabularyModel : public QAbstractListModel {
+class VocabularyList;
+
+// lstSanasto's items: a flat model over the editor core's sorted list, which tells it of
+// every change so that the view follows.
+class VocabularyModel : public QAbstractListModel, public VocabularyWatcher {
     Q_OBJECT
 public:
-    explicit VocabularyModel(QObject* parent = nullptr);
+    explicit VocabularyModel(const VocabularyList& list, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    int size() const { return m_list.size(); }
-    bool isEmpty() const { return m_list.isEmpty(); }
-    const QString& at(int row) const { return m_list.at(row); }
-    QStringList words() const { return m_list.words(); }
-
-    // Adds word at its sorted place; returns its row.
-    int insertWord(const QString& word);
-    void removeWord(int row);
-    void clear();
-    // Replaces the whole list (sorted once).
-    void setWords(const QStringList& words);
+    // VocabularyWatcher
+    void beginInsert(int row) override;
+    void endInsert() override;
+    void beginRemove(int row) override;
+    void endRemove() override;
+    void beginReset() override;
+    void endReset() override;
 
 private:
-    VocabularyList m_list;
+    const VocabularyList& m_list;
 };

@@ -1,15 +1,18 @@
 #include "GameWindow.h"
 
 #include "AboutBox.h"
+#include "AppIcon.h"
 #include "EditorWindow.h"
-#include "Failure.h"
-#include "Settings.h"
 #include "FileDialog.h"
 #include "GameWindowLayout.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
+#include "ProgramNames.h"
 #include "RunData.h"
 #include "Screen.h"
+#include "Settings.h"
+#include "StripBlanks.h"
+#include "WordFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,16 +23,15 @@
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Jorvaste 95");
-
 } // namespace
 
 GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
-    : QMainWindow(parent), m_run(run), m_platform(platform), m_cues(ProgramDir())
+    : QMainWindow(parent), m_run(run), m_platform(platform),
+      m_guard(m_platform.messages, *this, [this] { endBusy(); }), m_cues(ProgramDir())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/jorvaste95.png")));
+    setWindowIcon(appIcon());
     // Fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -44,16 +46,18 @@ GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
     const GameWindowLayout& c = *m_controls;
     for (int i = 0; i < GameWindowLayout::LetterCount; ++i)
         connect(c.letters[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
-                [this, i] { guarded([this, i] { letterClicked(i); }); });
+                [this, i] { m_guard.run([this, i] { letterClicked(i); }); });
     connect(c.cmdUusiSana, &QPushButton::clicked, this,
-            [this] { guarded([this] { newWordFromButton(); }); });
+            [this] { m_guard.run([this] { newWordFromButton(); }); });
     connect(c.mnuUusiSana, &QAction::triggered, this,
-            [this] { guarded([this] { newWordFromMenu(); }); });
-    connect(c.mnuLopeta, &QAction::triggered, this, [this] { guarded([this] { quit(); }); });
+            [this] { m_guard.run([this] { newWordFromMenu(); }); });
+    connect(c.mnuLopeta, &QAction::triggered, this, [this] { m_guard.run([this] { quit(); }); });
     connect(c.mnuUusiSanasto, &QAction::triggered, this,
-            [this] { guarded([this] { newVocabulary(); }); });
-    connect(c.mnuEditori, &QAction::triggered, this, [this] { guarded([this] { openEditor(); }); });
-    connect(c.mnuTietoja, &QAction::triggered, this, [this] { guarded([this] { showAbout(); }); });
+            [this] { m_guard.run([this] { newVocabulary(); }); });
+    connect(c.mnuEditori, &QAction::triggered, this,
+            [this] { m_guard.run([this] { openEditor(); }); });
+    connect(c.mnuTietoja, &QAction::triggered, this,
+            [this] { m_guard.run([this] { showAbout(); }); });
     // mnuOletussanasto is checkable: the action reverses its own tick and nothing else happens.
 
     c.cmdUusiSana->setFocus();
@@ -68,28 +72,6 @@ GameWindow::~GameWindow()
     // A run that ends with the editor open (a termination signal) never closes it, and a
     // window without a parent is nobody else's to delete.
     delete m_editor;
-}
-
-void GameWindow::guarded(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const Failure& failure) {
-        reportFailure(failure.code(), failure.message());
-    } catch (...) {
-        // Not one of ours (out of memory and the like).
-        reportFailure(FailureCode::InternalError, Failure(FailureCode::InternalError).message());
-    }
-}
-
-void GameWindow::reportFailure(int code, const QString& message)
-{
-    // A failure during a load has already given the window back; make sure of it anyway.
-    endBusy();
-    // A run that is ending stops its load silently; the exit step follows.
-    if (code == FailureCode::DialogCancelled || code == FailureCode::ExitRequested)
-        return;
-    m_platform.messages.inform(this, message);
 }
 
 void GameWindow::letterClicked(int index)
@@ -163,7 +145,7 @@ void GameWindow::clearGame()
 void GameWindow::newVocabulary()
 {
     FileDialog& dialog = *m_dialog;
-    dialog.Filter = QStringLiteral("Sanasto *.sto|*.sto");
+    dialog.Filter = WordListFilter;
     dialog.CancelError = true;
     dialog.ShowOpen();
     if (!dialog.FileName.isEmpty()) {
@@ -213,7 +195,7 @@ void GameWindow::closeEvent(QCloseEvent* event)
     setEnabled(false);
     setHourglass();
     if (m_exitStep)
-        guarded(m_exitStep);
+        m_guard.run(m_exitStep);
     restorePointer();
     // The exit step never refuses a close request.
     event->accept();
@@ -322,6 +304,14 @@ void GameWindow::setDefaultVocabularyTicked(bool ticked)
 QRect GameWindow::hostFrameGeometry() const
 {
     return frameGeometry();
+}
+
+QMargins GameWindow::hostFrameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 void GameWindow::hideHost()

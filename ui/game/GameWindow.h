@@ -1,9 +1,10 @@
 #pragma once
 
+#include "BusyWindow.h"
+#include "CommandGuard.h"
 #include "EditorHost.h"
 #include "Platform.h"
 #include "SoundCue.h"
-#include "WordFile.h"
 
 #include <QMainWindow>
 #include <QMargins>
@@ -50,6 +51,7 @@ public:
 
     // EditorHost
     QRect hostFrameGeometry() const override;
+    QMargins hostFrameMargins() const override;
     void hideHost() override;
     void setHostCaption(const QString& caption) override;
     void setDefaultVocabularyItem(bool enabled, bool clearTick) override;
@@ -72,9 +74,6 @@ private:
     void showAbout();
     void quit();
 
-    // Runs one command; a failure that escapes it is reported, never passed to Qt.
-    void guarded(const std::function<void()>& command);
-    void reportFailure(int code, const QString& message);
     void countAbandonedGame();
     void newWord(); // NewWord with the window's steps around it
     void clearGame();
@@ -89,6 +88,8 @@ private:
 
     RunData& m_run;
     Platform m_platform;
+    // Every command runs through it; a failure that escapes one is reported, never passed to Qt.
+    CommandGuard m_guard;
     std::unique_ptr<GameWindowLayout> m_controls;
     std::unique_ptr<FileDialog> m_dialog; // CommonDialog1, one for the window's life
     // The editor opened over this window while it is open; it deletes itself when it closes.

@@ -1,5 +1,8 @@
 #include "GameWindowLayout.h"
 
+#include "Contrast.h"
+#include "DerivedColour.h"
+#include "FittingLabel.h"
 #include "LineControl.h"
 #include "OvalControl.h"
 #include "SansFont.h"
@@ -38,10 +41,10 @@ QGroupBox* captionFrame(QWidget* parent, const QString& name, const QString& cap
     return frame;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+QLabel* label(QLabel* l, const QString& name, const QString& text, const QRect& geometry,
               Qt::Alignment alignment, const QFont& font)
 {
-    auto* l = new QLabel(text, parent);
+    l->setText(text);
     l->setObjectName(name);
     l->setGeometry(geometry);
     l->setAlignment(alignment | Qt::AlignTop);
@@ -49,19 +52,20 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
     return l;
 }
 
+// The layout's black text, readable also where a dark colour scheme darkens the window.
 void makeBlack(QWidget* widget)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    widget->setPalette(palette);
+    DerivedColour::attach(widget, QPalette::WindowText, &Contrast::blackOnLight);
 }
 
-// The buttons' face takes the window-background colour (the palette's Base role).
+// The buttons' face takes the window-background colour (the palette's Base role), in every
+// state, and follows the colour scheme when it changes.
 void windowBackgroundFace(QPushButton* button)
 {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, palette.color(QPalette::Base));
-    button->setPalette(palette);
+    DerivedColour::attach(button, QPalette::Button,
+                          [](const QPalette& inherited, QPalette::ColorGroup) {
+                              return inherited.color(QPalette::Active, QPalette::Base);
+                          });
 }
 
 QAction* item(QMenu* menu, const QString& name, const QString& caption)
@@ -128,17 +132,18 @@ void GameWindowLayout::buildScore(const Twips& twips)
     Frame3 = captionFrame(client, QStringLiteral("Frame3"), QStringLiteral(" Statistiikka "),
                           twips.rect(4200, 0, 2775, 1575));
     const QFont font = SansFont::make(9.75);
-    Label1 = label(Frame3, QStringLiteral("Label1"), QStringLiteral("Sanoja yhteensä:"),
+    Label1 = label(new QLabel(Frame3), QStringLiteral("Label1"), QStringLiteral("Sanoja yhteensä:"),
                    twips.rect(300, 360, 1695, 255), Qt::AlignRight, font);
-    Label3 = label(Frame3, QStringLiteral("Label3"), QStringLiteral("Sanoja arvattu:"),
+    Label3 = label(new QLabel(Frame3), QStringLiteral("Label3"), QStringLiteral("Sanoja arvattu:"),
                    twips.rect(300, 720, 1695, 255), Qt::AlignRight, font);
-    Label4 = label(Frame3, QStringLiteral("Label4"), QStringLiteral("Sanoja arvattu %:na:"),
-                   twips.rect(120, 1080, 1875, 255), Qt::AlignRight, font);
-    lblSanat = label(Frame3, QStringLiteral("lblSanat"), QStringLiteral("0"),
+    Label4 =
+        label(new QLabel(Frame3), QStringLiteral("Label4"), QStringLiteral("Sanoja arvattu %:na:"),
+              twips.rect(120, 1080, 1875, 255), Qt::AlignRight, font);
+    lblSanat = label(new QLabel(Frame3), QStringLiteral("lblSanat"), QStringLiteral("0"),
                      twips.rect(2160, 360, 495, 255), Qt::AlignLeft, font);
-    lblArvattu = label(Frame3, QStringLiteral("lblArvattu"), QStringLiteral("0"),
+    lblArvattu = label(new QLabel(Frame3), QStringLiteral("lblArvattu"), QStringLiteral("0"),
                        twips.rect(2160, 720, 495, 255), Qt::AlignLeft, font);
-    lblProsentti = label(Frame3, QStringLiteral("lblProsentti"), QStringLiteral("0"),
+    lblProsentti = label(new QLabel(Frame3), QStringLiteral("lblProsentti"), QStringLiteral("0"),
                          twips.rect(2160, 1080, 495, 255), Qt::AlignLeft, font);
     for (QLabel* value : {lblSanat, lblArvattu, lblProsentti})
         makeBlack(value);
@@ -148,9 +153,10 @@ void GameWindowLayout::buildWordFrame(const Twips& twips)
 {
     Frame2 = captionFrame(client, QStringLiteral("Frame2"), QStringLiteral(" Sana "),
                           twips.rect(120, 2520, 4875, 1275));
-    lblSana = label(Frame2, QStringLiteral("lblSana"), QString(), twips.rect(60, 300, 4755, 375),
-                    Qt::AlignHCenter, SansFont::make(12));
-    lblPelattu = label(Frame2, QStringLiteral("lblPelattu"), QString(),
+    // A long word shrinks its font, and the longest are cut in the middle, to stay in the frame.
+    lblSana = label(new FittingLabel(Frame2), QStringLiteral("lblSana"), QString(),
+                    twips.rect(60, 300, 4755, 375), Qt::AlignHCenter, SansFont::make(12));
+    lblPelattu = label(new QLabel(Frame2), QStringLiteral("lblPelattu"), QString(),
                        twips.rect(60, 720, 4755, 495), Qt::AlignHCenter, SansFont::make(18, true));
     makeBlack(lblPelattu);
 }

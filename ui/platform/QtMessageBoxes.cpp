@@ -1,12 +1,14 @@
 #include "QtMessageBoxes.h"
 
+#include "ProgramNames.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 
 void QtMessageBoxes::inform(QWidget* parent, const QString& text)
 {
     QMessageBox box(parent);
-    box.setWindowTitle(QStringLiteral("Jorvaste 95"));
+    box.setWindowTitle(ProgramTitle);
     box.setIcon(QMessageBox::NoIcon);
     // A path in a message is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -1,160 +1,201 @@
 #include "AudioSinkCuePlayer.h"
 
+#include "WaveFile.h"
+
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMediaDevices>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
-// Little-endian numbers at a position of the file's bytes (the caller checks the bounds).
-quint32 le32(const QByteArray& b, qsizetype i)
-{
-    return quint32(quint8(b[i])) | quint32(quint8(b[i + 1])) << 8 |
-           quint32(quint8(b[i + 2])) << 16 | quint32(quint8(b[i + 3])) << 24;
-}
+// The audio back end speaks on the console while it looks for a sound server, and again each
+// time it tries to reach one that is gone; a desktop without sound is as silent as a missing
+// file. Whatever is said on the sound thread is dropped, and so is what the back end's own
+// thread says of the sound server; everything else goes on to the handler that was there.
+thread_local bool t_onSoundThread = false;
+std::atomic<QtMessageHandler> g_forward{nullptr};
+// Installing and removing happen on the thread that makes and ends the players.
+int g_filterUsers = 0;
+bool g_filterInstalled = false;
 
-quint16 le16(const QByteArray& b, qsizetype i)
-{
-    return quint16(quint8(b[i]) | quint8(b[i + 1]) << 8);
-}
-
-// 24-bit samples have no QAudioFormat of their own: each becomes the top of a 32-bit one.
-QByteArray widen24To32(const QByteArray& in)
-{
-    QByteArray out;
-    out.reserve(in.size() / 3 * 4);
-    for (qsizetype i = 0; i + 3 <= in.size(); i += 3) {
-        out.append('\0');
-        out.append(in.constData() + i, 3);
-    }
-    return out;
-}
-
-QtMessageHandler g_forward = nullptr;
-
-// Drops what the audio back end says while it looks for a sound server, passes on the rest.
 void quietAudioBackEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (text.startsWith(QLatin1String("PulseAudioService")) ||
+    if (t_onSoundThread || text.startsWith(QLatin1String("PulseAudioService")) ||
+        text.startsWith(QLatin1String("Stream error")) ||
+        text.startsWith(QLatin1String("Failed to get")) ||
         text.startsWith(QLatin1String("No audio device")))
         return;
-    if (g_forward)
-        g_forward(type, context, text);
+    if (const QtMessageHandler forward = g_forward.load())
+        forward(type, context, text);
     else
         qt_message_output(type, context, text);
 }
 
+void installFilter()
+{
+    if (g_filterUsers++ > 0 || g_filterInstalled)
+        return;
+    g_forward.store(qInstallMessageHandler(quietAudioBackEnd));
+    g_filterInstalled = true;
+}
+
+void removeFilter()
+{
+    if (--g_filterUsers > 0)
+        return;
+    const QtMessageHandler current = qInstallMessageHandler(g_forward.load());
+    if (current == quietAudioBackEnd) {
+        g_filterInstalled = false;
+        return;
+    }
+    // A handler installed after ours calls ours in turn: both stay as they are.
+    qInstallMessageHandler(current);
+}
+
+// How long finish() waits in the destructor for a sound thread that is not held.
+constexpr int FinishMs = 250;
+
 } // namespace
 
-bool AudioSinkCuePlayer::hasOutput()
-{
-    if (!m_lookedForOutput) {
-        // The first look starts the audio back end, which reports a missing sound server on
-        // the console; a desktop without sound is as silent as a missing file.
-        g_forward = qInstallMessageHandler(quietAudioBackEnd);
-        m_lookedForOutput = true;
-        const bool found = !QMediaDevices::defaultAudioOutput().isNull();
-        qInstallMessageHandler(g_forward);
-        g_forward = nullptr;
-        return found;
+// The cue waiting for the sound thread: only the newest counts.
+struct AudioSinkCuePlayer::Requests {
+    QMutex mutex;
+    QString path;
+    QElapsedTimer since;
+    bool wakePosted = false;
+};
+
+// Lives on the sound thread, and owns the output there.
+class AudioSinkCuePlayer::Output : public QObject {
+public:
+    Output(std::shared_ptr<Requests> requests, Observer observer)
+        : m_requests(std::move(requests)), m_observer(std::move(observer))
+    {
     }
-    return !QMediaDevices::defaultAudioOutput().isNull();
+    ~Output() override { stop(); }
+
+    void takeRequest()
+    {
+        QString path;
+        qint64 waited = 0;
+        {
+            const QMutexLocker lock(&m_requests->mutex);
+            path = m_requests->path;
+            waited = m_requests->since.elapsed();
+            m_requests->wakePosted = false;
+        }
+        // A new cue cuts off the one still sounding, also when the new one turns out silent.
+        stop();
+        const Outcome outcome = waited > StaleMs ? Outcome::TooLate : start(path);
+        if (m_observer)
+            m_observer(path, outcome);
+    }
+
+    void stop()
+    {
+        if (m_sink) {
+            m_sink->stop();
+            delete m_sink;
+            m_sink = nullptr;
+        }
+        delete m_buffer;
+        m_buffer = nullptr;
+    }
+
+private:
+    Outcome start(const QString& path)
+    {
+        std::optional<WaveFile> wave = WaveFile::read(path);
+        if (!wave)
+            return Outcome::Silent;
+        // The first look connects to the sound server; the back end tries again by itself
+        // while there is none, so a later cue finds one that has come up.
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull())
+            return Outcome::NoOutput;
+        if (!device.isFormatSupported(wave->format))
+            return Outcome::Silent;
+        m_buffer = new QBuffer;
+        m_buffer->setData(wave->samples);
+        m_buffer->open(QIODevice::ReadOnly);
+        m_sink = new QAudioSink(device, wave->format);
+        // The samples are pulled from the buffer by this thread's event loop.
+        m_sink->start(m_buffer);
+        return Outcome::Playing;
+    }
+
+    std::shared_ptr<Requests> m_requests;
+    Observer m_observer;
+    // The cue sounding now, kept until the next one replaces it so its tail is never cut.
+    QAudioSink* m_sink = nullptr;
+    QBuffer* m_buffer = nullptr;
+};
+
+AudioSinkCuePlayer::AudioSinkCuePlayer(Observer observer)
+    : m_requests(std::make_shared<Requests>()), m_thread(new QThread),
+      m_output(new Output(m_requests, std::move(observer)))
+{
+    installFilter();
+    m_thread->setObjectName(QStringLiteral("jorvaste95 sound"));
+    m_output->moveToThread(m_thread);
+    m_thread->start();
+    QMetaObject::invokeMethod(
+        m_output, [] { t_onSoundThread = true; }, Qt::QueuedConnection);
 }
 
 AudioSinkCuePlayer::~AudioSinkCuePlayer()
 {
-    stop();
-}
-
-void AudioSinkCuePlayer::stop()
-{
-    if (m_sink) {
-        m_sink->stop();
-        delete m_sink;
-        m_sink = nullptr;
-    }
-    delete m_buffer;
-    m_buffer = nullptr;
+    finish(FinishMs);
 }
 
 void AudioSinkCuePlayer::play(const QString& path)
 {
-    // A new cue cuts off the one still sounding, also when the new one turns out silent.
-    stop();
-    if (!QFileInfo::exists(path))
+    if (m_stopPosted)
         return;
-    std::optional<Wave> wave = readWave(path);
-    if (!wave || !hasOutput())
-        return;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (!device.isFormatSupported(wave->format))
-        return;
-
-    m_buffer = new QBuffer;
-    m_buffer->setData(wave->samples);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_sink = new QAudioSink(device, wave->format);
-    // start() returns at once; the samples are pulled from the buffer in the background.
-    m_sink->start(m_buffer);
+    {
+        const QMutexLocker lock(&m_requests->mutex);
+        m_requests->path = path;
+        m_requests->since.start();
+        if (m_requests->wakePosted)
+            return;
+        m_requests->wakePosted = true;
+    }
+    Output* const output = m_output;
+    QMetaObject::invokeMethod(
+        output, [output] { output->takeRequest(); }, Qt::QueuedConnection);
 }
 
-std::optional<AudioSinkCuePlayer::Wave> AudioSinkCuePlayer::readWave(const QString& path)
+bool AudioSinkCuePlayer::finish(int waitMs)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Cue files are short; anything past a few megabytes is not one.
-    if (file.size() > 16 * 1024 * 1024)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
-        return std::nullopt;
-
-    std::optional<QAudioFormat> format;
-    int bits = 0;
-    qsizetype pos = 12;
-    while (pos + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(pos, 4);
-        const quint32 size = le32(bytes, pos + 4);
-        const qsizetype body = pos + 8;
-        if (id == "fmt ") {
-            if (size < 16 || body + 16 > bytes.size())
-                return std::nullopt;
-            const quint16 tag = le16(bytes, body);
-            const quint16 channels = le16(bytes, body + 2);
-            const quint32 rate = le32(bytes, body + 4);
-            bits = le16(bytes, body + 14);
-            const bool pcm = tag == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-            const bool floating = tag == 3 && bits == 32;
-            if (!(pcm || floating) || channels < 1 || channels > 2 || rate == 0 || rate > 384000)
-                return std::nullopt;
-            QAudioFormat f;
-            f.setSampleRate(static_cast<int>(rate));
-            f.setChannelCount(channels);
-            f.setSampleFormat(floating     ? QAudioFormat::Float
-                              : bits == 8  ? QAudioFormat::UInt8
-                              : bits == 16 ? QAudioFormat::Int16
-                                           : QAudioFormat::Int32);
-            format = f;
-        } else if (id == "data") {
-            // The samples must follow a format and hold at least one byte; a data chunk cut
-            // short by the end of the file plays what is there.
-            if (!format)
-                return std::nullopt;
-            QByteArray samples = bytes.mid(body, std::min<qsizetype>(size, bytes.size() - body));
-            if (bits == 24)
-                samples = widen24To32(samples);
-            const int frame = format->bytesPerFrame();
-            samples.truncate(samples.size() - samples.size() % frame);
-            if (samples.isEmpty())
-                return std::nullopt;
-            return Wave{*format, samples};
-        }
-        // Chunks are padded to an even length.
-        pos = body + qsizetype(size) + (size & 1);
+    if (!m_thread)
+        return true;
+    if (!m_stopPosted) {
+        m_stopPosted = true;
+        // The output goes on the thread that made it, then that thread's event loop ends.
+        Output* const output = m_output;
+        QMetaObject::invokeMethod(
+            output,
+            [output] {
+                output->stop();
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
     }
-    return std::nullopt;
+    // Held in the audio back end (a sound server that does not answer): the thread, the
+    // output and the requests stay with it.
+    if (!m_thread->wait(QDeadlineTimer(waitMs)))
+        return false;
+    delete m_output;
+    m_output = nullptr;
+    delete m_thread;
+    m_thread = nullptr;
+    removeFilter();
+    return true;
 }

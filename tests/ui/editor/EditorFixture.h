@@ -26,6 +26,7 @@
 class FakeHost : public EditorHost {
 public:
     QRect hostFrameGeometry() const override { return frame; }
+    QMargins hostFrameMargins() const override { return margins; }
     void hideHost() override { visible = false; }
     void setHostCaption(const QString& text) override { caption = text; }
     void setDefaultVocabularyItem(bool enabled, bool clearTick) override
@@ -40,6 +41,7 @@ public:
     }
 
     QRect frame{100, 80, 600, 500};
+    QMargins margins;
     bool visible = true;
     QString caption = QStringLiteral("jorva95.dic - Jorvaste 95");
     std::optional<std::pair<bool, bool>> defaultItem;
@@ -54,7 +56,11 @@ struct EditorFixture {
     QPointer<EditorWindow> editor;
     QTemporaryDir dir;
 
-    EditorFixture() { editor = EditorWindow::openOver(run, fake.platform(), host); }
+    // sliceMs 0 lets a long loop run events every few items, however fast it is.
+    explicit EditorFixture(int sliceMs = EditorCore::SliceMs)
+    {
+        editor = EditorWindow::openOver(run, fake.platform(), host, sliceMs);
+    }
     ~EditorFixture() { delete editor.data(); }
     EditorFixture(const EditorFixture&) = delete;
     EditorFixture& operator=(const EditorFixture&) = delete;
@@ -66,7 +72,8 @@ struct EditorFixture {
     QLineEdit* box() const { return child<QLineEdit>("txtSana"); }
     QListView* list() const { return child<QListView>("lstSanasto"); }
     QString label(const char* name) const { return child<QLabel>(name)->text(); }
-    QStringList items() const { return editor->model().words(); }
+    QStringList items() const { return editor->core().list().words(); }
+    const EditorState& state() const { return editor->core().state(); }
     QString selectedItem() const
     {
         const QModelIndexList selected = list()->selectionModel()->selectedIndexes();
@@ -111,6 +118,19 @@ struct EditorFixture {
     {
         fake.dialogAnswers.push_back(path);
         trigger("mnuTiedostoAvaa");
+    }
+    // Makes the list count as saved, as Open does once past its question: No, if it is
+    // asked, then Cancel in the Open dialog. The logs forget the question and the dialog.
+    void markSaved()
+    {
+        const int questions = fake.messages.questions;
+        fake.messages.saveAnswers.push_front(false);
+        fake.dialogAnswers.push_front(std::nullopt);
+        trigger("mnuTiedostoAvaa");
+        if (fake.messages.questions == questions)
+            fake.messages.saveAnswers.pop_front();
+        fake.messages.questions = questions;
+        fake.dialogUses.removeLast();
     }
     // Closes the editor as its close box does and lets a deferred deletion happen.
     bool close()

@@ -2,10 +2,8 @@
 // what the game window is told.
 
 #include "EditorFixture.h"
-#include "EventSlices.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -14,7 +12,7 @@ QStringList tableWords(const WordTable& table, int from, int to)
 {
     QStringList words;
     for (int i = from; i < to; ++i)
-        words << table.entry(i);
+        words << table.entry(i).toString();
     return words;
 }
 
@@ -40,8 +38,6 @@ private slots:
     void fullTable();
     void moreThanTheTableHolds();
     void handOverLeavesTheWindowsUsable();
-    void slicesRunEventsOnceASliceHasPassed();
-    void loopWithinASliceRunsNoEvents();
 };
 
 void TestEditorClosing::emptyListChangesNothing_data()
@@ -124,9 +120,10 @@ void TestEditorClosing::savedInTheQuestion()
     QCOMPARE(f.fake.dialogUses.at(0).initDir, QDir::currentPath());
     QCOMPARE(EditorFixture::read(f.path("Sanat.sto")), QByteArray("kissa\r\nkoira\r\n"));
     QCOMPARE(f.host.caption, QStringLiteral("Sanat.sto  - Jorvaste 95"));
-    QCOMPARE(f.run.VocabularyPath, QStringLiteral("Sanat.sto "));
+    // The default for the next start names the file by its full path, as the game's own New
+    // vocabulary does: the caption's text is no file name.
+    QCOMPARE(f.run.VocabularyPath, f.path("Sanat.sto"));
     QVERIFY(f.host.defaultItem == std::make_pair(true, true));
-    QCOMPARE(f.run.EditorDirty, 0);
     QCOMPARE(f.run.table.WordCount, 2);
 }
 
@@ -140,7 +137,7 @@ void TestEditorClosing::savedEarlierAndUnchanged()
     QVERIFY(f.close());
     QCOMPARE(f.fake.messages.questions, 0);
     QCOMPARE(f.host.caption, QStringLiteral("sanat.sto  - Jorvaste 95"));
-    QCOMPARE(f.run.VocabularyPath, QStringLiteral("sanat.sto "));
+    QCOMPARE(f.run.VocabularyPath, f.path("Sanat.sto"));
 }
 
 void TestEditorClosing::hyphenatedName()
@@ -152,7 +149,7 @@ void TestEditorClosing::hyphenatedName()
     f.child<QCheckBox>("chkLataa")->setChecked(true);
     QVERIFY(f.close());
     QCOMPARE(f.host.caption, QStringLiteral("kissa - Jorvaste 95"));
-    QCOMPARE(f.run.VocabularyPath, QStringLiteral("kissa"));
+    QCOMPARE(f.run.VocabularyPath, f.path("kissa-sanat.sto"));
 }
 
 void TestEditorClosing::threeWordsAfterTen()
@@ -213,42 +210,6 @@ void TestEditorClosing::handOverLeavesTheWindowsUsable()
     QCOMPARE(f.run.table.WordCount, 5000);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(f.host.visible);
-}
-
-void TestEditorClosing::slicesRunEventsOnceASliceHasPassed()
-{
-    int busy = 0;
-    bool timerRan = false;
-    bool busyWhenRan = false;
-    QTimer::singleShot(0, this, [&] {
-        timerRan = true;
-        busyWhenRan = busy == 1;
-    });
-    EventSlices events([&] { ++busy; }, 0);
-    for (int i = 0; i < 63; ++i)
-        events();
-    QVERIFY(!timerRan); // the clock is read every 64 items only
-    events();
-    QVERIFY(timerRan);
-    QVERIFY(busyWhenRan);
-    for (int i = 0; i < 1000; ++i)
-        events();
-    QCOMPARE(busy, 1);
-    QVERIFY(events.ran());
-}
-
-void TestEditorClosing::loopWithinASliceRunsNoEvents()
-{
-    bool timerRan = false;
-    QTimer::singleShot(0, this, [&] { timerRan = true; });
-    int busy = 0;
-    EventSlices events([&] { ++busy; }, 60 * 60 * 1000);
-    for (int i = 0; i < 100000; ++i)
-        events();
-    QVERIFY(!timerRan);
-    QCOMPARE(busy, 0);
-    QVERIFY(!events.ran());
-    QTRY_VERIFY(timerRan);
 }
 
 QTEST_MAIN(TestEditorClosing)

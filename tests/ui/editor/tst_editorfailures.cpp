@@ -61,6 +61,7 @@ private:
 struct HookedEditor : EditorFixture {
     std::function<void()> afterDialog;
 
+    // With no time between slices, so that a save of a long list lets events run.
     HookedEditor()
     {
         delete editor.data();
@@ -69,7 +70,7 @@ struct HookedEditor : EditorFixture {
             return std::unique_ptr<FileDialog>(std::make_unique<HookedFileDialog>(
                 fake.dialogAnswers, fake.dialogUses, afterDialog));
         };
-        editor = EditorWindow::openOver(run, platform, host);
+        editor = EditorWindow::openOver(run, platform, host, 0);
     }
 
     QStringList counters() const
@@ -158,8 +159,7 @@ QString prepare(int fault, const QString& base, QObject* context, bool asUser,
                           s);
     case ReadOnlyFile:
         return lockedList(in(QStringLiteral("auki")), true,
-                          QFileDevice::ReadOwner | QFileDevice::ReadGroup, asUser, whyNotAsUser,
-                          s);
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup, asUser, whyNotAsUser, s);
     case FolderAsFile:
         // A folder with the list's name, holding a file of its own that must stay.
         s.folder = in(QStringLiteral("kansio"));
@@ -259,11 +259,12 @@ void TestEditorFailures::failedSave_data()
         {FolderVanished, "folder gone after the dialog"},
         {FolderVanishedWhileWriting, "folder gone while writing"},
         {DiskFull, "full disk"}};
-    const std::pair<const char*, const char*> commands[] = {{"mnuTiedostoTallenna", "Save"},
-                                                            {"mnuTiedostoNimella", "Save as"},
-                                                            {"mnuTiedostoUusi", "New"},
-                                                            {"mnuTiedostoAvaa", "Open"},
-                                                            {"close", "closing"}};
+    const std::pair<const char*, const char*> commands[] = {
+        {"mnuTiedostoTallenna", "Save of a list never saved"},
+        {"mnuTiedostoNimella", "Save as"},
+        {"mnuTiedostoUusi", "New"},
+        {"mnuTiedostoAvaa", "Open"},
+        {"close", "closing"}};
     for (const auto& [fault, faultName] : faults)
         for (const auto& [command, commandName] : commands)
             QTest::addRow("%s, %s", faultName, commandName)
@@ -274,8 +275,10 @@ void TestEditorFailures::failedSave()
 {
     QFETCH(int, fault);
     QFETCH(QString, command);
-    const bool silent = command == QLatin1String("mnuTiedostoTallenna") ||
-                        command == QLatin1String("mnuTiedostoNimella");
+    // Save and Save as ask no question; Save asks for a name only for a list never saved.
+    const bool asks = command != QLatin1String("mnuTiedostoTallenna") &&
+                      command != QLatin1String("mnuTiedostoNimella");
+    const bool named = command != QLatin1String("mnuTiedostoTallenna");
 
     HookedEditor f;
     Scene s;
@@ -283,12 +286,24 @@ void TestEditorFailures::failedSave()
     if (!whyNot.isEmpty())
         QSKIP(qPrintable(whyNot));
 
-    // A list saved once, then changed: there is a file whose words must survive.
+    // A list saved once, then changed: there is a file whose words must survive. Save's list
+    // was never saved, so that Save asks for its name.
     const QString good = f.path("Hyva.sto");
     f.addAll({"kissa", "koira"});
-    f.fake.dialogAnswers = {good};
-    f.trigger("mnuTiedostoNimella");
+    if (named) {
+        f.fake.dialogAnswers = {good};
+        f.trigger("mnuTiedostoNimella");
+    }
     f.add(QStringLiteral("talo"));
+    // Events run during a save only once it has written more than a few words.
+    QStringList longer;
+    if (fault == FolderVanishedWhileWriting) {
+        for (const QString& word : generatedWords(200))
+            longer << QStringLiteral("pitka") + word;
+        f.addAll(longer);
+    }
+    const QStringList itemsBefore = f.items();
+    QCOMPARE(itemsBefore.size(), 3 + longer.size());
     const QStringList counters = f.counters();
     const QStringList folderBefore = entries(s.folder);
     f.fake.dialogUses.clear();
@@ -301,14 +316,13 @@ void TestEditorFailures::failedSave()
     if (command == QLatin1String("close")) {
         QVERIFY(!f.close());
     } else {
-        if (command == QLatin1String("mnuTiedostoTallenna"))
-            f.trigger("mnuTiedostoNimella"); // a failed Save as leaves Save the name
         f.trigger(command.toUtf8().constData());
     }
 
     QVERIFY(f.editor);
-    QCOMPARE(f.fake.messages.informed, silent ? QStringList{} : QStringList{errorText(s.code)});
-    QCOMPARE(f.fake.messages.questions, silent ? 0 : 1);
+    // Every command reports the failed save, Save and Save as as well.
+    QCOMPARE(f.fake.messages.informed, QStringList{errorText(s.code)});
+    QCOMPARE(f.fake.messages.questions, asks ? 1 : 0);
     QCOMPARE(f.fake.dialogUses.size(), 1); // no Open dialog after the failed save either
     QVERIFY(f.fake.dialogUses.front().save);
     QVERIFY(!QFile::exists(f.path("ei-kysytty.sto")));
@@ -317,7 +331,8 @@ void TestEditorFailures::failedSave()
     // (A folder closed for the test is opened again to look.)
     if (const auto restore = std::exchange(s.restore, nullptr))
         restore();
-    QCOMPARE(EditorFixture::read(good), QByteArray("kissa\r\nkoira\r\n"));
+    QCOMPARE(EditorFixture::read(good),
+             named ? QByteArray("kissa\r\nkoira\r\n") : QByteArray("<missing>"));
     if (!s.earlier.isEmpty())
         QCOMPARE(EditorFixture::read(s.earlier), EarlierBytes);
     QCOMPARE(entries(s.folderAfter), folderBefore);
@@ -329,11 +344,13 @@ void TestEditorFailures::failedSave()
     // The window is as it was, and usable.
     QVERIFY(f.editor->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(f.items(), (QStringList{"kissa", "koira", "talo"}));
-    QCOMPARE(f.editor->windowTitle(), Caption);
+    QCOMPARE(f.items(), itemsBefore);
+    if (longer.isEmpty())
+        QCOMPARE(f.items(), (QStringList{"kissa", "koira", "talo"}));
+    QCOMPARE(f.editor->windowTitle(), named ? Caption : EditorCore::UnnamedCaption);
     QCOMPARE(f.counters(), counters);
-    QCOMPARE(f.run.EditorDirty, 1);
-    QCOMPARE(f.editor->editorNamed(), 1);
+    QCOMPARE(f.state().EditorDirty, 1);
+    QCOMPARE(f.state().EditorNamed, named ? 1 : 0);
     QVERIFY(!f.host.visible);
     QCOMPARE(f.host.resets, 0);
 
@@ -341,15 +358,17 @@ void TestEditorFailures::failedSave()
     const QString next = f.path("Uusi.sto");
     f.fake.dialogAnswers = {next};
     f.trigger("mnuTiedostoNimella");
-    QCOMPARE(EditorFixture::read(next), QByteArray("kissa\r\nkoira\r\ntalo\r\n"));
+    QCOMPARE(EditorFixture::read(next), wordListBytes(itemsBefore));
+    if (longer.isEmpty())
+        QCOMPARE(EditorFixture::read(next), QByteArray("kissa\r\nkoira\r\ntalo\r\n"));
     QCOMPARE(f.editor->windowTitle(), QStringLiteral("uusi.sto - Sanastoeditori"));
-    QCOMPARE(f.run.EditorDirty, 0);
-    QCOMPARE(f.fake.messages.informed.size(), silent ? 0 : 1);
+    QCOMPARE(f.state().EditorDirty, 0);
+    QCOMPARE(f.fake.messages.informed.size(), 1);
     QVERIFY(f.close());
     QVERIFY(!f.editor);
     QVERIFY(f.host.visible);
     QCOMPARE(f.host.resets, 1);
-    QCOMPARE(f.fake.messages.questions, silent ? 0 : 1);
+    QCOMPARE(f.fake.messages.questions, asks ? 1 : 0);
 }
 
 void TestEditorFailures::unreadableFileInOpen_data()
@@ -377,13 +396,13 @@ void TestEditorFailures::unreadableFileInOpen()
         QFile::setPermissions(closed, QFileDevice::WriteOwner);
     const auto reopen = qScopeGuard([&] { QFile::setPermissions(closed, open); });
     f.addAll({"kissa", "koira"});
-    f.run.EditorDirty = 0;
+    f.markSaved();
     f.open(locked);
 
     // The file is there: no "Tiedostoa ... ei löydy.".
     QCOMPARE(f.fake.messages.informed, QStringList{errorText(FailureCode::PermissionDenied)});
     QCOMPARE(f.items(), (QStringList{"kissa", "koira"}));
-    QCOMPARE(f.editor->windowTitle(), EditorFileState::UnnamedCaption);
+    QCOMPARE(f.editor->windowTitle(), EditorCore::UnnamedCaption);
     QCOMPARE(f.label("lblLisätty"), QStringLiteral("2"));
     QVERIFY(f.editor->isEnabled());
     QVERIFY(!QApplication::overrideCursor());

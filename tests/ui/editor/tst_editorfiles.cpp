@@ -3,6 +3,7 @@
 
 #include "EditorFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QTimer>
@@ -36,7 +37,7 @@ private slots:
     void failedSaveKeepsListAndFile();
     void failedReadLeavesTheListAsItWas();
     void saveWithNoFileChosenAsks();
-    void saveAfterCancelledOpenUsesTheEarlierFile();
+    void saveAfterNewNeverOverwritesTheEarlierFile();
     void listIsNotCappedAndSavesEveryWord();
     void newOnAnEmptyNamedList();
     void dialogsStartWhereTheyShould_data();
@@ -69,16 +70,16 @@ void TestEditorFiles::saveAsksOnlyWhileUnnamed()
     QCOMPARE(f.fake.dialogUses.at(0).initDir, f.dir.path());
     QCOMPARE(f.editor->windowTitle(), QStringLiteral("sanat.sto - Sanastoeditori"));
     QCOMPARE(EditorFixture::read(f.path("Sanat.STO")), QByteArray("auto\r\nkissa\r\n\xe4iti\r\n"));
-    QCOMPARE(f.editor->editorNamed(), 1);
-    QCOMPARE(f.run.EditorDirty, 0);
-    QCOMPARE(f.editor->editorFileTitle(), QStringLiteral("Sanat.STO"));
+    QCOMPARE(f.state().EditorNamed, 1);
+    QCOMPARE(f.state().EditorDirty, 0);
+    QCOMPARE(f.state().EditorFileTitle, QStringLiteral("Sanat.STO"));
 
     f.add(QStringLiteral("talo"));
     f.trigger("mnuTiedostoTallenna");
     QCOMPARE(f.fake.dialogUses.size(), 1);
     QCOMPARE(EditorFixture::read(f.path("Sanat.STO")),
              QByteArray("auto\r\nkissa\r\ntalo\r\n\xe4iti\r\n"));
-    QCOMPARE(f.run.EditorDirty, 0);
+    QCOMPARE(f.state().EditorDirty, 0);
 }
 
 void TestEditorFiles::saveAsAlwaysAsks()
@@ -92,14 +93,14 @@ void TestEditorFiles::saveAsAlwaysAsks()
     QCOMPARE(f.fake.dialogUses.at(1).initDir, QDir::currentPath());
     QCOMPARE(EditorFixture::read(f.path("Toka.sto")), QByteArray("kissa\r\n"));
     QCOMPARE(f.editor->windowTitle(), QStringLiteral("toka.sto - Sanastoeditori"));
-    QCOMPARE(f.editor->editorFilePath(), f.path("Toka.sto"));
+    QCOMPARE(f.state().EditorFilePath, f.path("Toka.sto"));
 
     // A cancelled Save as changes nothing.
     f.add(QStringLiteral("koira"));
     f.trigger("mnuTiedostoNimella");
     QCOMPARE(f.fake.dialogUses.size(), 3);
-    QCOMPARE(f.run.EditorDirty, 1);
-    QCOMPARE(f.editor->editorFilePath(), f.path("Toka.sto"));
+    QCOMPARE(f.state().EditorDirty, 1);
+    QCOMPARE(f.state().EditorFilePath, f.path("Toka.sto"));
     QVERIFY(f.fake.messages.informed.isEmpty());
 }
 
@@ -111,14 +112,14 @@ void TestEditorFiles::savingAnEmptyListWritesAnEmptyFile()
     f.trigger("mnuTiedostoTallenna");
     QCOMPARE(EditorFixture::read(f.path("tyhja.sto")), QByteArray());
     QCOMPARE(f.editor->windowTitle(), Unnamed);
-    QCOMPARE(f.editor->editorNamed(), 1);
+    QCOMPARE(f.state().EditorNamed, 1);
 }
 
 void TestEditorFiles::openKeepsTheFilesCaseAndItems()
 {
     EditorFixture f;
     f.add(QStringLiteral("talo"));
-    f.run.EditorDirty = 0;
+    f.markSaved();
     f.open(f.writeFile(QStringLiteral("Sanat.sto"), "Kissa\r\nauto,\xe4iti\r\nauto\r\n"));
     QCOMPARE(f.fake.dialogUses.size(), 1);
     QVERIFY(!f.fake.dialogUses.at(0).save);
@@ -127,8 +128,8 @@ void TestEditorFiles::openKeepsTheFilesCaseAndItems()
     QCOMPARE(f.items(), (QStringList{"auto", "auto", "Kissa", "äiti"}));
     QCOMPARE(f.label("lblSanoja"), QStringLiteral("4"));
     QCOMPARE(f.label("lblLisätty"), QStringLiteral("0"));
-    QCOMPARE(f.editor->editorNamed(), 1);
-    QCOMPARE(f.run.EditorDirty, 0);
+    QCOMPARE(f.state().EditorNamed, 1);
+    QCOMPARE(f.state().EditorDirty, 0);
     QVERIFY(f.child<QListWidget>("List1")->isHidden());
     QVERIFY(!f.list()->isHidden());
     QVERIFY(f.editor->isEnabled());
@@ -136,26 +137,43 @@ void TestEditorFiles::openKeepsTheFilesCaseAndItems()
 
 void TestEditorFiles::openRunsBusyWithTheStandInList()
 {
-    EditorFixture f;
-    const QString file = f.writeFile(QStringLiteral("a.sto"), "yksi\r\nkaksi\r\n");
+    // With no time between slices, a long Open lets events run every few words: the window
+    // answers them, disabled under the hourglass with the empty stand-in list in view.
+    EditorFixture f(0);
+    const QStringList words = generatedWords(500);
+    const QString file = f.writeFile(QStringLiteral("a.sto"), wordListBytes(words));
     bool seen = false;
     bool busy = false;
     QTimer::singleShot(0, f.editor, [&] {
         seen = true;
-        busy = !f.editor->isEnabled() && f.list()->isHidden() &&
+        busy = !f.editor->isEnabled() && QApplication::overrideCursor() &&
+               QApplication::overrideCursor()->shape() == Qt::WaitCursor && f.list()->isHidden() &&
                !f.child<QListWidget>("List1")->isHidden() &&
                f.child<QListWidget>("List1")->count() == 0;
+        f.editor->repaint();
     });
     f.open(file);
     QVERIFY(seen);
     QVERIFY(busy);
+    QVERIFY(f.editor->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(f.items().size(), words.size());
+
+    // An Open within one slice lets no events run, so none can reach the window meanwhile.
+    EditorFixture quick;
+    bool seenQuick = false;
+    QTimer::singleShot(0, quick.editor, [&] { seenQuick = true; });
+    quick.open(quick.writeFile(QStringLiteral("b.sto"), "yksi\r\nkaksi\r\n"));
+    QVERIFY(!seenQuick);
+    QCOMPARE(quick.items(), (QStringList{"kaksi", "yksi"}));
+    QCoreApplication::processEvents();
 }
 
 void TestEditorFiles::missingFileTypedIntoOpen()
 {
     EditorFixture f;
     f.addAll({"kissa", "koira"});
-    f.run.EditorDirty = 0;
+    f.markSaved();
     const QString missing = f.path("puuttuu.sto");
     f.open(missing);
     QCOMPARE(f.fake.messages.informed,
@@ -163,15 +181,18 @@ void TestEditorFiles::missingFileTypedIntoOpen()
     QCOMPARE(f.items(), (QStringList{"kissa", "koira"}));
     QCOMPARE(f.label("lblLisätty"), QStringLiteral("2"));
     QCOMPARE(f.editor->windowTitle(), Unnamed);
-    QCOMPARE(f.editor->editorNamed(), 1);
-    QCOMPARE(f.run.EditorDirty, 0);
-    QCOMPARE(f.editor->editorFilePath(), missing);
+    QCOMPARE(f.state().EditorNamed, 1);
+    QCOMPARE(f.state().EditorDirty, 0);
+    QCOMPARE(f.state().EditorFilePath, missing);
     QVERIFY(f.editor->isEnabled());
     QVERIFY(!f.list()->isHidden());
 
-    // The following Save creates that file with the list, without a dialog.
+    // The list came from no file, so the following Save asks for a name; the missing file
+    // chosen there is created with the list.
+    f.fake.dialogAnswers = {missing};
     f.trigger("mnuTiedostoTallenna");
-    QCOMPARE(f.fake.dialogUses.size(), 1);
+    QCOMPARE(f.fake.dialogUses.size(), 2);
+    QVERIFY(f.fake.dialogUses.at(1).save);
     QCOMPARE(EditorFixture::read(missing), QByteArray("kissa\r\nkoira\r\n"));
     QCOMPARE(f.editor->windowTitle(), QStringLiteral("puuttuu.sto - Sanastoeditori"));
 }
@@ -183,7 +204,7 @@ void TestEditorFiles::hyphenatedNameAndCaptionHead()
     f.fake.dialogAnswers = {f.path("kissa-sanat.sto")};
     f.trigger("mnuTiedostoNimella");
     QCOMPARE(f.editor->windowTitle(), QStringLiteral("kissa-sanat.sto - Sanastoeditori"));
-    QCOMPARE(f.editor->CaptionHead(), QStringLiteral("kissa"));
+    QCOMPARE(f.editor->core().CaptionHead(), QStringLiteral("kissa"));
     f.open(f.path("ei-ole.sto"));
     QCOMPARE(f.editor->windowTitle(), QStringLiteral("kissa - Sanastoeditori"));
     QCOMPARE(f.fake.messages.informed.size(), 1);
@@ -213,8 +234,8 @@ void TestEditorFiles::noThenCancelInOpen()
     QVERIFY(!f.fake.dialogUses.at(0).save);
     QCOMPARE(f.items(), (QStringList{"kissa", "koira"}));
     QCOMPARE(f.editor->windowTitle(), Unnamed);
-    QCOMPARE(f.editor->editorNamed(), 1);
-    QCOMPARE(f.run.EditorDirty, 0);
+    QCOMPARE(f.state().EditorNamed, 1);
+    QCOMPARE(f.state().EditorDirty, 0);
     QVERIFY(f.fake.messages.informed.isEmpty());
 
     // The list now counts as saved: closing asks nothing.
@@ -257,8 +278,8 @@ void TestEditorFiles::newAndOpenWithTheQuestion()
     QCOMPARE(f.items(), isNew ? QStringList{} : QStringList{"talo"});
     QCOMPARE(f.editor->windowTitle(),
              isNew ? Unnamed : QStringLiteral("Muut.sto - Sanastoeditori"));
-    QCOMPARE(f.editor->editorNamed(), isNew ? 0 : 1);
-    QCOMPARE(f.run.EditorDirty, 0);
+    QCOMPARE(f.state().EditorNamed, isNew ? 0 : 1);
+    QCOMPARE(f.state().EditorDirty, 0);
     for (const char* counter : {"lblLisätty", "lblPoistettu"})
         QCOMPARE(f.label(counter), QStringLiteral("0"));
     QCOMPARE(f.label("lblSanoja"), isNew ? QStringLiteral("0") : QStringLiteral("1"));
@@ -287,8 +308,8 @@ void TestEditorFiles::yesThenCancelKeepsEverything()
     QVERIFY(f.editor->isVisible());
     QCOMPARE(f.fake.dialogUses.size(), 1); // the Save dialog only
     QCOMPARE(f.items(), (QStringList{"kissa", "koira"}));
-    QCOMPARE(f.run.EditorDirty, 1);
-    QCOMPARE(f.editor->editorNamed(), 0);
+    QCOMPARE(f.state().EditorDirty, 1);
+    QCOMPARE(f.state().EditorNamed, 0);
     QCOMPARE(f.editor->windowTitle(), Unnamed);
     QCOMPARE(f.label("lblLisätty"), QStringLiteral("2"));
     QVERIFY(f.fake.messages.informed.isEmpty());
@@ -303,8 +324,9 @@ void TestEditorFiles::failedSaveKeepsListAndFile_data()
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("reported");
     QTest::addColumn<int>("dialogsShown");
-    QTest::newRow("Save") << "mnuTiedostoTallenna" << false << false << 0;
-    QTest::newRow("Save as") << "mnuTiedostoNimella" << false << false << 1;
+    QTest::newRow("Save as, then Save to the file the caption names")
+        << "mnuTiedostoTallenna" << false << true << 0;
+    QTest::newRow("Save as") << "mnuTiedostoNimella" << false << true << 1;
     QTest::newRow("New") << "mnuTiedostoUusi" << true << true << 1;
     QTest::newRow("Open, and no Open dialog") << "mnuTiedostoAvaa" << true << true << 1;
     QTest::newRow("closing") << "mnuTiedostoLopeta" << true << true << 1;
@@ -328,18 +350,22 @@ void TestEditorFiles::failedSaveKeepsListAndFile()
     const QString bad = f.path("ei/ole/Huono.sto");
     f.fake.messages.saveAnswers = {asked};
     f.fake.dialogAnswers = {bad, good};
-    if (command == QLatin1String("mnuTiedostoTallenna"))
-        f.trigger("mnuTiedostoNimella"); // so Save has the bad name already
-    f.fake.dialogAnswers = {bad, good};
     f.fake.messages.informed.clear();
+    if (command == QLatin1String("mnuTiedostoTallenna"))
+        f.trigger("mnuTiedostoNimella"); // the dialog's last name is now the bad one
+    f.fake.dialogAnswers = {bad, good};
     f.trigger(command.toUtf8().constData());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    // After the failed Save as, Save writes to the file the caption names, not to the target
+    // that failed.
+    const bool savedAfter = command == QLatin1String("mnuTiedostoTallenna");
     QVERIFY(f.editor);
     QCOMPARE(f.items(), (QStringList{"kissa", "koira", "talo"}));
     QCOMPARE(f.editor->windowTitle(), QStringLiteral("hyva.sto - Sanastoeditori"));
-    QCOMPARE(f.run.EditorDirty, 1);
-    QCOMPARE(EditorFixture::read(good), QByteArray("kissa\r\nkoira\r\n"));
+    QCOMPARE(f.state().EditorDirty, savedAfter ? 0 : 1);
+    QCOMPARE(EditorFixture::read(good), savedAfter ? QByteArray("kissa\r\nkoira\r\ntalo\r\n")
+                                                   : QByteArray("kissa\r\nkoira\r\n"));
     QVERIFY(!QFile::exists(bad));
     QCOMPARE(f.fake.messages.informed,
              reported ? QStringList{QStringLiteral("Tapahtui virhe. Virhekoodi on 76")}
@@ -356,7 +382,7 @@ void TestEditorFiles::failedReadLeavesTheListAsItWas()
         QSKIP("needs /proc/self/mem");
     EditorFixture f;
     f.addAll({"kissa", "koira"});
-    f.run.EditorDirty = 0;
+    f.markSaved();
     f.open(QStringLiteral("/proc/self/mem"));
     QCOMPARE(f.fake.messages.informed.size(), 1);
     QVERIFY(f.fake.messages.informed.first().startsWith(
@@ -377,7 +403,7 @@ void TestEditorFiles::saveWithNoFileChosenAsks()
     f.fake.messages.saveAnswers = {false};
     f.fake.dialogAnswers = {std::nullopt, f.path("Uusi.sto")};
     f.trigger("mnuTiedostoAvaa");
-    QCOMPARE(f.editor->editorNamed(), 1);
+    QCOMPARE(f.state().EditorNamed, 1);
     f.trigger("mnuTiedostoTallenna");
     QCOMPARE(f.fake.dialogUses.size(), 2);
     QVERIFY(f.fake.dialogUses.at(1).save);
@@ -385,7 +411,7 @@ void TestEditorFiles::saveWithNoFileChosenAsks()
     QCOMPARE(EditorFixture::read(f.path("Uusi.sto")), QByteArray("kissa\r\n"));
 }
 
-void TestEditorFiles::saveAfterCancelledOpenUsesTheEarlierFile()
+void TestEditorFiles::saveAfterNewNeverOverwritesTheEarlierFile()
 {
     EditorFixture f;
     f.add(QStringLiteral("kissa"));
@@ -395,9 +421,26 @@ void TestEditorFiles::saveAfterCancelledOpenUsesTheEarlierFile()
     f.add(QStringLiteral("koira"));
     f.fake.messages.saveAnswers = {false};
     f.trigger("mnuTiedostoAvaa"); // No, and the Open dialog is cancelled
+    QCOMPARE(f.state().EditorNamed, 1);
+
+    // The list is not Eka.sto's: Save asks, and a cancel there writes nothing.
     f.trigger("mnuTiedostoTallenna");
-    QCOMPARE(f.fake.dialogUses.size(), 2);
-    QCOMPARE(EditorFixture::read(f.path("Eka.sto")), QByteArray("koira\r\n"));
+    QCOMPARE(f.fake.dialogUses.size(), 3);
+    QVERIFY(f.fake.dialogUses.at(2).save);
+    QCOMPARE(f.fake.dialogUses.at(2).initDir, QDir::currentPath());
+    QCOMPARE(EditorFixture::read(f.path("Eka.sto")), QByteArray("kissa\r\n"));
+    QCOMPARE(f.state().EditorDirty, 0);
+    QVERIFY(f.fake.messages.informed.isEmpty());
+
+    f.fake.dialogAnswers = {f.path("Toka.sto")};
+    f.trigger("mnuTiedostoTallenna");
+    QCOMPARE(EditorFixture::read(f.path("Toka.sto")), QByteArray("koira\r\n"));
+    QCOMPARE(EditorFixture::read(f.path("Eka.sto")), QByteArray("kissa\r\n"));
+    // Now the list is Toka.sto's: the next Save writes there without asking.
+    f.add(QStringLiteral("talo"));
+    f.trigger("mnuTiedostoTallenna");
+    QCOMPARE(f.fake.dialogUses.size(), 4);
+    QCOMPARE(EditorFixture::read(f.path("Toka.sto")), QByteArray("koira\r\ntalo\r\n"));
 }
 
 void TestEditorFiles::listIsNotCappedAndSavesEveryWord()
@@ -427,8 +470,8 @@ void TestEditorFiles::newOnAnEmptyNamedList()
     f.trigger("mnuTiedostoUusi");
     QCOMPARE(f.fake.messages.questions, 0);
     QCOMPARE(f.editor->windowTitle(), Unnamed);
-    QCOMPARE(f.editor->editorNamed(), 0);
-    QCOMPARE(f.run.EditorDirty, 0);
+    QCOMPARE(f.state().EditorNamed, 0);
+    QCOMPARE(f.state().EditorDirty, 0);
     for (const char* counter : {"lblSanoja", "lblLisätty", "lblPoistettu"})
         QCOMPARE(f.label(counter), QStringLiteral("0"));
 }
@@ -465,7 +508,7 @@ void TestEditorFiles::dialogsStartWhereTheyShould()
     QDir::setCurrent(second.path());
     f.add(QStringLiteral("koira"));
     if (!unsaved)
-        f.run.EditorDirty = 0;
+        f.markSaved();
     f.fake.messages.saveAnswers = {true};
     f.fake.dialogAnswers = {f.path("toka.sto"), f.path("eka.sto")};
     f.trigger(command.toUtf8().constData());

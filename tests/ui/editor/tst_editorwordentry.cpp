@@ -1,6 +1,7 @@
 // The editor window: its layout, opening it over the game window, and Add and Delete.
 
 #include "EditorFixture.h"
+#include "Failure.h"
 #include "Screen.h"
 
 #include <QAccessible>
@@ -26,8 +27,11 @@ private slots:
     void emptyAddAndNoSelectionDeleteStillSetDirty();
     void boxTakesAtMost23Characters();
     void enterAdds();
-    void searchRunsWithTheWindowBusy();
+    void shortSearchKeepsTheWindowAsItIs();
+    void deleteKeyOnTheList();
     void aboutOpensTheEditorForm();
+    void everyCommandIsGuarded_data();
+    void everyCommandIsGuarded();
     void screenReaderNames();
 };
 
@@ -117,11 +121,10 @@ void TestEditorWordEntry::openingOverTheGame()
 {
     FakePlatform fake;
     RunData run;
-    run.EditorDirty = 1;
     run.score.PlayedCount = 4;
     FakeHost host;
     QPointer<EditorWindow> editor = EditorWindow::openOver(run, fake.platform(), host);
-    QCOMPARE(run.EditorDirty, 0);
+    QCOMPARE(editor->core().state().EditorDirty, 0);
     QVERIFY(!host.visible);
     QCOMPARE(host.resets, 0);
     QCOMPARE(run.score.PlayedCount, 4);
@@ -151,7 +154,7 @@ void TestEditorWordEntry::everyOpeningStartsAfresh()
     QVERIFY(f.items().isEmpty());
     QCOMPARE(f.label("lblLisätty"), QStringLiteral("0"));
     QVERIFY(!f.child<QCheckBox>("chkLataa")->isChecked());
-    QCOMPARE(f.editor->editorNamed(), 0);
+    QCOMPARE(f.state().EditorNamed, 0);
     QCOMPARE(f.fake.dialogsCreated, 2);
 }
 
@@ -221,7 +224,7 @@ void TestEditorWordEntry::add()
     EditorFixture f;
     f.addAll(before);
     f.fake.messages.informed.clear();
-    f.run.EditorDirty = 0;
+    f.markSaved();
     f.add(text);
 
     QCOMPARE(f.items(), items);
@@ -233,8 +236,8 @@ void TestEditorWordEntry::add()
     QCOMPARE(f.selectedItem(), selectedItem);
     QCOMPARE(f.label("lblSanoja"), QString::number(items.size()));
     QCOMPARE(f.label("lblLisätty"), QString::number(added));
-    QCOMPARE(f.editor->addedCount(), added);
-    QCOMPARE(f.run.EditorDirty, 1);
+    QCOMPARE(f.state().AddedCount, added);
+    QCOMPARE(f.state().EditorDirty, 1);
     QVERIFY(f.editor->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(f.editor->focusWidget(), f.box());
@@ -250,7 +253,7 @@ void TestEditorWordEntry::duplicateIsSelectedAndDeleteRemovesIt()
     QCOMPARE(f.items(), (QStringList{"auto", "talo"}));
     QCOMPARE(f.label("lblSanoja"), QStringLiteral("2"));
     QCOMPARE(f.label("lblPoistettu"), QStringLiteral("1"));
-    QCOMPARE(f.editor->deletedCount(), 1);
+    QCOMPARE(f.state().DeletedCount, 1);
     QCOMPARE(f.selectedItem(), QString());
     QCOMPARE(f.editor->focusWidget(), f.box());
 }
@@ -269,14 +272,14 @@ void TestEditorWordEntry::emptyAddAndNoSelectionDeleteStillSetDirty()
 {
     EditorFixture f;
     f.add(QString());
-    QCOMPARE(f.run.EditorDirty, 1);
+    QCOMPARE(f.state().EditorDirty, 1);
     QVERIFY(f.fake.messages.informed.isEmpty());
 
     f.add(QStringLiteral("kissa"));
-    f.run.EditorDirty = 0;
+    f.markSaved();
     // After a successful Add nothing is selected, so Delete removes nothing.
     f.child<QPushButton>("cmdPoista")->click();
-    QCOMPARE(f.run.EditorDirty, 1);
+    QCOMPARE(f.state().EditorDirty, 1);
     QCOMPARE(f.items(), QStringList{"kissa"});
     QCOMPARE(f.label("lblPoistettu"), QStringLiteral("0"));
     QCOMPARE(f.label("lblSanoja"), QStringLiteral("1"));
@@ -307,25 +310,60 @@ void TestEditorWordEntry::enterAdds()
     QCOMPARE(f.items(), QStringList{"koira"});
 }
 
-void TestEditorWordEntry::searchRunsWithTheWindowBusy()
+void TestEditorWordEntry::shortSearchKeepsTheWindowAsItIs()
 {
+    // A search within one time slice lets no events run, so nothing can reach the window and
+    // it is never disabled; the long search goes busy (tst_editorcore).
     EditorFixture f;
     f.addAll({"auto", "kissa"});
     bool ran = false;
-    bool enabled = true;
-    bool hourglass = false;
-    QTimer::singleShot(0, f.editor, [&] {
-        ran = true;
-        enabled = f.editor->isEnabled();
-        hourglass = QApplication::overrideCursor() &&
-                    QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-    });
+    QTimer::singleShot(0, f.editor, [&] { ran = true; });
+    int disabled = 0;
+    struct Watch : QObject {
+        int& count;
+        explicit Watch(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::EnabledChange)
+                ++count;
+            return false;
+        }
+    } watch(disabled);
+    f.editor->installEventFilter(&watch);
     f.add(QStringLiteral("talo"));
-    QVERIFY(ran);
-    QVERIFY(!enabled);
-    QVERIFY(hourglass);
-    QVERIFY(f.editor->isEnabled());
+    f.add(QStringLiteral("kissa"));
+    QVERIFY(!ran);
+    QCOMPARE(disabled, 0);
     QVERIFY(!QApplication::overrideCursor());
+    QTRY_VERIFY(ran);
+    f.editor->removeEventFilter(&watch);
+}
+
+void TestEditorWordEntry::deleteKeyOnTheList()
+{
+    EditorFixture f;
+    f.addAll({"auto", "kissa", "talo"});
+    f.markSaved();
+    // With nothing selected the key removes nothing, and still counts as a Delete.
+    f.list()->setFocus();
+    QTest::keyClick(f.list(), Qt::Key_Delete);
+    QCOMPARE(f.items(), (QStringList{"auto", "kissa", "talo"}));
+    QCOMPARE(f.state().EditorDirty, 1);
+    f.select(QStringLiteral("kissa"));
+    f.list()->setFocus();
+    QTest::keyClick(f.list(), Qt::Key_Delete);
+    QCOMPARE(f.items(), (QStringList{"auto", "talo"}));
+    QCOMPARE(f.label("lblPoistettu"), QStringLiteral("1"));
+    QCOMPARE(f.label("lblSanoja"), QStringLiteral("2"));
+    QCOMPARE(f.selectedItem(), QString());
+    QCOMPARE(f.editor->focusWidget(), f.box());
+    // In the word box the key stays the box's own.
+    f.box()->setText(QStringLiteral("talo"));
+    f.box()->setCursorPosition(0);
+    f.select(QStringLiteral("talo"));
+    QTest::keyClick(f.box(), Qt::Key_Delete);
+    QCOMPARE(f.box()->text(), QStringLiteral("alo"));
+    QCOMPARE(f.items(), (QStringList{"auto", "talo"}));
 }
 
 void TestEditorWordEntry::aboutOpensTheEditorForm()
@@ -335,6 +373,62 @@ void TestEditorWordEntry::aboutOpensTheEditorForm()
     QCOMPARE(f.fake.about.calls.size(), 1);
     QCOMPARE(f.fake.about.calls.first().first, f.editor.data());
     QVERIFY(f.fake.about.calls.first().second == AboutBox::Caller::Editor);
+}
+
+void TestEditorWordEntry::everyCommandIsGuarded_data()
+{
+    QTest::addColumn<int>("thrown"); // a Failure code, or 0 for an exception not ours
+    QTest::addColumn<QStringList>("informed");
+    QTest::newRow("out of memory") << 0 << QStringList{"Tapahtui virhe. Virhekoodi on 51"};
+    QTest::newRow("a failure of ours")
+        << int(FailureCode::DeviceIO) << QStringList{"Tapahtui virhe. Virhekoodi on 57"};
+    QTest::newRow("a cancelled dialog") << int(FailureCode::DialogCancelled) << QStringList{};
+    QTest::newRow("a pending exit") << int(FailureCode::ExitRequested) << QStringList{};
+}
+
+void TestEditorWordEntry::everyCommandIsGuarded()
+{
+    // A command that meets an exception: it is reported (or, for a cancel or a pending exit,
+    // not), and never reaches Qt's event loop; the window stays usable.
+    QFETCH(int, thrown);
+    QFETCH(QStringList, informed);
+    struct ThrowingAbout : AboutBox {
+        int code = 0;
+        void showAbout(QWidget*, Caller) override
+        {
+            if (code == 0)
+                throw std::bad_alloc();
+            throw Failure(code);
+        }
+    } about;
+    about.code = thrown;
+    FakePlatform fake;
+    Platform platform = fake.platform();
+    const Platform throwing{platform.messages, platform.cues, platform.random,
+                            platform.screen,   about,         platform.makeFileDialog};
+    RunData run;
+    FakeHost host;
+    QPointer<EditorWindow> editor = EditorWindow::openOver(run, throwing, host);
+    editor->findChild<QAction*>(QStringLiteral("mnuOhjeTietoja"))->trigger();
+    QCOMPARE(fake.messages.informed, informed);
+    QVERIFY(editor->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    // A pending exit in the question of a closing: the editor stays, nothing is said.
+    if (thrown == FailureCode::ExitRequested) {
+        struct ExitInQuestion : FakeMessageBoxes {
+            bool askToSave(QWidget*) override { throw Failure(FailureCode::ExitRequested); }
+        } messages;
+        const Platform exiting{messages,        platform.cues, platform.random,
+                               platform.screen, about,         platform.makeFileDialog};
+        QPointer<EditorWindow> second = EditorWindow::openOver(run, exiting, host);
+        second->findChild<QLineEdit*>(QStringLiteral("txtSana"))->setText(QStringLiteral("ab"));
+        second->findChild<QPushButton*>(QStringLiteral("cmdLisää"))->click();
+        QVERIFY(!second->close());
+        QVERIFY(messages.informed.isEmpty());
+        QVERIFY(second->isVisible());
+        delete second.data();
+    }
+    delete editor.data();
 }
 
 void TestEditorWordEntry::screenReaderNames()

@@ -1,3 +1,4 @@
+#include "EditorWindow.h"
 #include "Fakes.h"
 #include "GameWindow.h"
 #include "LineControl.h"
@@ -567,7 +568,6 @@ void TestGameWindow::editorOpensOverTheHiddenWindow()
     f.window->show();
     f.window->startFirstGame();
     f.button("S")->click();
-    f.run.EditorDirty = 1;
 
     f.find<QAction>("mnuEditori")->trigger();
     QWidget* editor = nullptr;
@@ -576,7 +576,7 @@ void TestGameWindow::editorOpensOverTheHiddenWindow()
             editor = top;
     QVERIFY(editor);
     QVERIFY(!f.window->isVisible());
-    QCOMPARE(f.run.EditorDirty, 0);
+    QCOMPARE(qobject_cast<EditorWindow*>(editor)->core().state().EditorDirty, 0);
     QCOMPARE(f.text("lblSana"), QStringLiteral("_ _ s s _ "));
     QCOMPARE(f.score(), QStringList({"0", "0", "0"}));
 

@@ -14,5 +14,4 @@ struct RunData {
     Score score;
     QString VocabularyPath; // the vocabulary in play, written to the settings at exit
     QString ExeDir;         // the directory the settings are written back to
-    int EditorDirty = 0;    // 1 while the editor's list may hold unsaved changes
 };

@@ -1,7 +1,6 @@
 #include "EventSlices.h"
 
 #include "Failure.h"
-#include "WordFile.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -34,6 +33,17 @@ void EventSlices::operator()()
     }
     letEventsRun();
     m_clock.start();
+}
+
+void letEventsRun()
+{
+    if (!QCoreApplication::instance())
+        return;
+    // A termination that the events bring (or one already pending) stops the loop here: it
+    // unwinds, leaving what it was filling or writing as it was, and the exit step follows.
+    stopIfExitRequested();
+    QCoreApplication::processEvents();
+    stopIfExitRequested();
 }
 
 void requestLoopExit()

@@ -2,17 +2,24 @@
 #include "QtCuePlayer.h"
 #include "QtMessageBoxes.h"
 #include "QtScreen.h"
+#include "WaveFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLibrary>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +50,31 @@ QByteArray wave(quint16 format, quint16 bits, int dataBytes, bool withData = tru
         body += "data" + le32(quint32(dataBytes)) + QByteArray(dataBytes, 0);
     return "RIFF" + le32(quint32(body.size())) + body;
 }
+
+// What the player's sound thread made of each cue, in turn.
+class Outcomes {
+public:
+    using Outcome = AudioSinkCuePlayer::Outcome;
+    AudioSinkCuePlayer::Observer observer()
+    {
+        return [this](const QString&, Outcome outcome) {
+            const QMutexLocker lock(&m_mutex);
+            m_seen << outcome;
+        };
+    }
+    QList<Outcome> seen()
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_seen;
+    }
+
+private:
+    QMutex m_mutex;
+    QList<Outcome> m_seen;
+};
+
+// How a cue file that is no sound is made.
+enum class CueFile { Fifo, Link, Folder, Bytes, Sparse };
 
 // Answers the next modal box: records what it shows and presses the button with the text.
 struct BoxAnswer {
@@ -75,8 +107,13 @@ class TestQtPlatform : public QObject {
 private slots:
     void playableWave_data();
     void playableWave();
+    void initTestCase();
+    void cueFilesThatAreNoSound_data();
+    void cueFilesThatAreNoSound();
     void silentForMissingAndBrokenFiles();
     void loaderFindsTheModuleAtTheFirstCue();
+    void soundPropertiesKeepTheUsers_data();
+    void soundPropertiesKeepTheUsers();
     void loaderSilentWithoutAWorkingModule_data();
     void loaderSilentWithoutAWorkingModule();
     void informIsAPlainBox();
@@ -85,6 +122,14 @@ private slots:
     void titleBarOnScreen_data();
     void titleBarOnScreen();
 };
+
+void TestQtPlatform::initTestCase()
+{
+    // No sound server, the same on every machine: the socket named is never made (and the
+    // client library does not start a server of its own for one that is named).
+    static QTemporaryDir noServer;
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(noServer.filePath("native")));
+}
 
 void TestQtPlatform::playableWave_data()
 {
@@ -110,7 +155,84 @@ void TestQtPlatform::playableWave()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    QCOMPARE(AudioSinkCuePlayer::isPlayableWave(file.fileName()), playable);
+    QCOMPARE(WaveFile::read(file.fileName()).has_value(), playable);
+}
+
+void TestQtPlatform::cueFilesThatAreNoSound_data()
+{
+    QTest::addColumn<CueFile>("kind");
+    QTest::addColumn<QByteArray>("content"); // the bytes, the link's target, the sparse size
+    QTest::addColumn<bool>("playable");
+    // Each would hold a plain read for good, or fill the memory.
+    QTest::newRow("FIFO without a writer") << CueFile::Fifo << QByteArray() << false;
+    QTest::newRow("link to /dev/zero") << CueFile::Link << QByteArray("/dev/zero") << false;
+    QTest::newRow("link to /dev/urandom") << CueFile::Link << QByteArray("/dev/urandom") << false;
+    QTest::newRow("folder") << CueFile::Folder << QByteArray() << false;
+    // A WAVE header that names all the rest of the file as samples, the rest sparse.
+    QTest::newRow("over the bound")
+        << CueFile::Sparse << QByteArray::number(WaveFile::MaxBytes + 1) << false;
+    QTest::newRow("at the bound") << CueFile::Sparse << QByteArray::number(WaveFile::MaxBytes)
+                                  << true;
+    QTest::newRow("cut short in the header")
+        << CueFile::Bytes << wave(1, 16, 200).left(30) << false;
+    QTest::newRow("not a wave") << CueFile::Bytes
+                                << QByteArray("RIFF but nothing a decoder could use") << false;
+}
+
+void TestQtPlatform::cueFilesThatAreNoSound()
+{
+    QFETCH(CueFile, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, playable);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("jrvasnd1.wav");
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case CueFile::Fifo:
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        break;
+    case CueFile::Link:
+        if (!QFileInfo::exists(QString::fromLatin1(content)))
+            QSKIP(qPrintable(QStringLiteral("%1 is missing here").arg(content)));
+        QVERIFY(::symlink(content.constData(), name.constData()) == 0);
+        break;
+    case CueFile::Folder:
+        QVERIFY(QDir(dir.path()).mkdir("jrvasnd1.wav"));
+        break;
+    case CueFile::Bytes: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        break;
+    }
+    case CueFile::Sparse: {
+        const qint64 size = content.toLongLong();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(wave(1, 16, int(size - 44)).left(44));
+        QVERIFY(file.resize(size));
+        break;
+    }
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(WaveFile::read(path).has_value(), playable);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+
+    // The real player: the call returns at once, and its sound thread is silent and free
+    // again at once (a hang there would silence every later cue).
+    Outcomes outcomes;
+    AudioSinkCuePlayer player(outcomes.observer());
+    clock.restart();
+    player.play(path);
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(outcomes.seen().size(), 1, 5000);
+    if (!playable)
+        QCOMPARE(outcomes.seen().front(), Outcomes::Outcome::Silent);
+    else
+        QCOMPARE_NE(outcomes.seen().front(), Outcomes::Outcome::Silent);
+    QVERIFY(player.finish(5000));
 }
 
 void TestQtPlatform::silentForMissingAndBrokenFiles()
@@ -175,6 +297,33 @@ void TestQtPlatform::loaderFindsTheModuleAtTheFirstCue()
         QCOMPARE(*log, (QStringList{"created", cue.fileName(), missing, cue.fileName()}));
     }
     QCOMPARE(log->last(), QStringLiteral("deleted"));
+}
+
+void TestQtPlatform::soundPropertiesKeepTheUsers_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("result");
+    QTest::newRow("none") << QByteArray()
+                          << QByteArray("application.icon_name='jorvaste95' media.role='game'");
+    QTest::newRow("the user's role")
+        << QByteArray("media.role=music")
+        << QByteArray("media.role=music application.icon_name='jorvaste95'");
+    QTest::newRow("a key inside a quoted value")
+        << QByteArray("  media.name='a media.role=b \\' c'")
+        << QByteArray("  media.name='a media.role=b \\' c' application.icon_name='jorvaste95' "
+                      "media.role='game'");
+    QTest::newRow("double quotes")
+        << QByteArray("application.icon_name=\"oma ikoni\"")
+        << QByteArray("application.icon_name=\"oma ikoni\" media.role='game'");
+}
+
+void TestQtPlatform::soundPropertiesKeepTheUsers()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, result);
+    QCOMPARE(QtCuePlayer::withMissingProperties(
+                 user, {{"application.icon_name", "jorvaste95"}, {"media.role", "game"}}),
+             result);
 }
 
 void TestQtPlatform::loaderSilentWithoutAWorkingModule_data()

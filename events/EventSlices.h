@@ -4,6 +4,10 @@
 
 #include <functional>
 
+// Lets pending window events run once (called from inside a long loop). Throws
+// Failure(ExitRequested) when the run is to end (requestLoopExit below).
+void letEventsRun();
+
 // Lets pending window events run from inside a long loop, called after every item, without
 // paying for an event-loop pass per item (about a microsecond each, more than the item itself
 // in the loops that load or hand over a whole word list): events run once a slice of time has

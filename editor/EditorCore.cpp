@@ -1,0 +1,380 @@
+#include "EditorCore.h"
+
+#include "EditorFrontEnd.h"
+#include "EventSlices.h"
+#include "Failure.h"
+#include "FileDialog.h"
+#include "Paths.h"
+#include "ProgramNames.h"
+#include "StripBlanks.h"
+#include "VocabularyWatcher.h"
+#include "WordFile.h"
+#include "WordTable.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString CaptionTail = QStringLiteral(" - Sanastoeditori");
+
+// The letters a word may hold: a-z, ä and ö (lower case only; the word is lower-cased first).
+bool isWordLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QChar(0x00E4) ||
+           c == QChar(0x00F6);
+}
+
+// The busy convention for one loop: begun at most once, ended on every way out.
+class BusyScope {
+public:
+    explicit BusyScope(EditorFrontEnd& frontEnd, bool reading = false)
+        : m_frontEnd(frontEnd), m_reading(reading)
+    {
+    }
+    ~BusyScope() { end(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+    void begin()
+    {
+        if (m_on)
+            return;
+        m_on = true;
+        m_frontEnd.setBusy(true);
+        if (m_reading)
+            m_frontEnd.setReading(true);
+    }
+    void end()
+    {
+        if (!m_on)
+            return;
+        m_on = false;
+        if (m_reading)
+            m_frontEnd.setReading(false);
+        m_frontEnd.setBusy(false);
+    }
+
+private:
+    EditorFrontEnd& m_frontEnd;
+    bool m_reading;
+    bool m_on = false;
+};
+
+// The reader makes the window busy once the file has opened; the open ends it only after the
+// words are sorted, so the reader's end is not the window's.
+class ReadingBusy : public BusyWindow {
+public:
+    explicit ReadingBusy(BusyScope& scope) : m_scope(scope) {}
+    void beginBusy() override { m_scope.begin(); }
+    void endBusy() override {}
+
+private:
+    BusyScope& m_scope;
+};
+
+} // namespace
+
+const QString EditorCore::UnnamedCaption = QStringLiteral("omasana.sto - Sanastoeditori");
+
+EditorCore::EditorCore(FileDialog& dialog, EditorFrontEnd& frontEnd, int sliceMs)
+    : m_dialog(dialog), m_frontEnd(frontEnd), m_sliceMs(sliceMs)
+{
+    startUnnamed();
+}
+
+QString EditorCore::CaptionHead() const
+{
+    const qsizetype dash = m_state.Caption.indexOf(QLatin1Char('-'));
+    return dash < 0 ? m_state.Caption : m_state.Caption.left(dash);
+}
+
+void EditorCore::startUnnamed()
+{
+    m_state.EditorNamed = 0;
+    m_state.EditorDirty = 0;
+    m_state.AddedCount = 0;
+    m_state.DeletedCount = 0;
+    m_state.SavedPath.clear();
+    m_state.Caption = UnnamedCaption;
+}
+
+AddResult EditorCore::add(const QString& text)
+{
+    m_state.EditorDirty = 1;
+    AddResult result;
+    if (text.isEmpty())
+        return result;
+    const QString word = stripBlanks(text.toLower());
+    if (!std::all_of(word.begin(), word.end(), isWordLetter)) {
+        result.Outcome = AddOutcome::NotLetters;
+        result.SelectLength = static_cast<int>(word.size());
+        result.Message = QStringLiteral("Sanassa saa olla vain kirjaimia.");
+        return result;
+    }
+
+    // One exact, case-sensitive pass over the list: the collation order may hold items equal
+    // to the word apart from each other. Events run in time slices, not after every item: an
+    // item costs far less than an event-loop pass, and a search within one slice runs none.
+    int found = -1;
+    {
+        BusyScope busy(m_frontEnd);
+        EventSlices events([&busy] { busy.begin(); }, m_sliceMs);
+        const int size = m_list.size();
+        for (int i = 0; i < size; ++i) {
+            if (m_list.at(i) == word) {
+                found = i;
+                break;
+            }
+            events();
+        }
+    }
+    if (found >= 0) {
+        result.Outcome = AddOutcome::Duplicate;
+        result.Row = found;
+        result.Message = QStringLiteral("Sana löytyy jo sanastosta.");
+        return result;
+    }
+
+    const int row = m_list.insertPosition(word);
+    if (m_watcher)
+        m_watcher->beginInsert(row);
+    m_list.insert(word);
+    if (m_watcher)
+        m_watcher->endInsert();
+    ++m_state.AddedCount;
+    result.Outcome = AddOutcome::Added;
+    result.Row = row;
+    return result;
+}
+
+bool EditorCore::remove(int selectedRow)
+{
+    m_state.EditorDirty = 1;
+    if (selectedRow < 0 || selectedRow >= m_list.size())
+        return false;
+    if (m_watcher)
+        m_watcher->beginRemove(selectedRow);
+    m_list.removeAt(selectedRow);
+    if (m_watcher)
+        m_watcher->endRemove();
+    ++m_state.DeletedCount;
+    return true;
+}
+
+void EditorCore::newList()
+{
+    if (!m_list.isEmpty()) {
+        // Yes and then Cancel means the user still wants the words: New stops there.
+        if (offerToSave())
+            saveAfterYes(Asked::ByNewOrOpen);
+        replaceWords({}, {});
+    }
+    startUnnamed();
+}
+
+OpenResult EditorCore::open()
+{
+    // A cancelled save keeps the list: no Open dialog follows.
+    if (offerToSave())
+        saveAfterYes(Asked::ByNewOrOpen);
+    m_state.EditorNamed = 1;
+    m_state.EditorDirty = 0;
+    prepareDialog(false);
+    m_dialog.ShowOpen();
+    OpenResult result;
+    if (!m_dialog.FileName.isEmpty()) {
+        takeName();
+        result.Message = OpenFile();
+        result.FileChosen = true;
+    }
+    return result;
+}
+
+void EditorCore::save()
+{
+    if (saveAsksForName()) {
+        prepareDialog(true);
+        m_dialog.ShowSave();
+        takeName();
+    } else {
+        m_state.EditorFilePath = m_state.SavedPath;
+        m_state.EditorFileTitle = lastPathComponent(m_state.SavedPath);
+    }
+    writeUnderChosenName();
+}
+
+void EditorCore::saveAs()
+{
+    prepareDialog(true);
+    m_dialog.ShowSave();
+    takeName();
+    writeUnderChosenName();
+}
+
+void EditorCore::writeUnderChosenName()
+{
+    if (m_state.EditorFilePath.isEmpty())
+        return;
+    SaveFile();
+    m_state.EditorNamed = 1;
+    m_state.EditorDirty = 0;
+}
+
+bool EditorCore::saveAsksForName() const
+{
+    // Without asking, Save writes only to the file this list came from or went to since the
+    // last New: a file chosen for an earlier list is never overwritten unasked.
+    const QString head = stripBlanks(CaptionHead()).toLower();
+    return (head == QLatin1String("omasana.sto") && m_state.EditorNamed == 0) ||
+           m_state.SavedPath.isEmpty();
+}
+
+bool EditorCore::offerToSave() const
+{
+    return !m_list.isEmpty() && m_state.EditorDirty > 0 && m_frontEnd.askToSave();
+}
+
+void EditorCore::saveAfterYes(Asked by)
+{
+    const bool closing = by == Asked::ByClosing;
+    prepareDialog(closing);
+    m_dialog.ShowSave();
+    takeName();
+    if (closing) {
+        SaveFile();
+        m_state.EditorNamed = 1;
+        m_state.EditorDirty = 0;
+        m_state.Caption = m_state.EditorFileTitle + CaptionTail;
+    } else if (!m_state.EditorFileTitle.isEmpty()) {
+        SaveFile();
+    }
+}
+
+void EditorCore::prepareDialog(bool setInitDir)
+{
+    m_dialog.Filter = WordListFilter;
+    m_dialog.CancelError = true;
+    if (setInitDir)
+        m_dialog.InitDir = QDir::currentPath();
+}
+
+void EditorCore::takeName()
+{
+    m_state.EditorFileTitle = m_dialog.FileTitle;
+    m_state.EditorFilePath = m_dialog.FileName;
+}
+
+void EditorCore::SaveFile()
+{
+    BusyScope busy(m_frontEnd);
+    busy.begin();
+    // Written atomically: a failure leaves the previous file whole. Writing a word costs far
+    // less than an event-loop pass, so events run in time slices rather than after each word.
+    EventSlices events({}, m_sliceMs);
+    saveWordListFile(m_state.EditorFilePath, m_list.words(), [&events] { events(); });
+    m_state.SavedPath = m_state.EditorFilePath;
+    if (!m_list.isEmpty())
+        m_state.Caption = m_state.EditorFileTitle.toLower() + CaptionTail;
+}
+
+QString EditorCore::OpenFile()
+{
+    const QString remembered = stripBlanks(CaptionHead());
+    BusyScope busy(m_frontEnd, true);
+    ReadingBusy reading(busy);
+    try {
+        // Read whole into a staging list: a read that fails part-way leaves the list as it
+        // was, so a later Save cannot put a partial list over the file. The read and the sort
+        // let events run in the same time slices, not after each word.
+        EventSlices events({}, m_sliceMs);
+        const auto afterEach = [&events] { events(); };
+        QStringList words = readWordListFile(m_state.EditorFilePath, &reading, afterEach);
+        replaceWords(std::move(words), afterEach);
+    } catch (const Failure& failure) {
+        if (failure.code() == FailureCode::ExitRequested)
+            throw;
+        m_state.Caption = remembered + CaptionTail;
+        return Failure(failure.code(), m_state.EditorFilePath).message();
+    }
+    m_state.Caption = m_state.EditorFileTitle + CaptionTail;
+    m_state.AddedCount = 0;
+    m_state.DeletedCount = 0;
+    m_state.SavedPath = m_state.EditorFilePath;
+    return {};
+}
+
+void EditorCore::replaceWords(QStringList words, const std::function<void()>& afterSlice)
+{
+    struct Reset {
+        VocabularyWatcher* watcher;
+        explicit Reset(VocabularyWatcher* w) : watcher(w)
+        {
+            if (watcher)
+                watcher->beginReset();
+        }
+        ~Reset()
+        {
+            if (watcher)
+                watcher->endReset();
+        }
+        Reset(const Reset&) = delete;
+        Reset& operator=(const Reset&) = delete;
+    } reset(m_watcher);
+    if (words.isEmpty())
+        m_list.clear();
+    else
+        m_list.assign(std::move(words), afterSlice);
+}
+
+ClosingResult EditorCore::close(WordTable& table)
+{
+    ClosingResult result;
+    if (m_list.isEmpty())
+        return result;
+    // The user asked to keep the words: after a cancel or a failed save the editor stays
+    // open with its list, so it can be saved elsewhere.
+    if (offerToSave())
+        saveAfterYes(Asked::ByClosing);
+    if (m_state.HandOver)
+        handOver(table, result);
+    result.NewGame = true;
+    return result;
+}
+
+void EditorCore::handOver(WordTable& table, ClosingResult& result)
+{
+    const QStringList& words = m_list.words();
+    table.WordIndex = 0;
+    table.WordCount = 0;
+    // Copying a word costs far less than an event-loop pass, so events run in time slices
+    // rather than after every word. The window goes busy before events first run; a hand-over
+    // done within one slice lets none run, so none can reach it.
+    int stored = 0;
+    {
+        BusyScope busy(m_frontEnd);
+        EventSlices events([&busy] { busy.begin(); }, m_sliceMs);
+        stored = table.fill(words, [&events] { events(); });
+    }
+
+    // The table holds 32,767 words; the rest of a longer list is left out, and the user told.
+    const auto leftOut = words.size() - stored;
+    if (leftOut > 0) {
+        const QString tail = leftOut == 1 ? QStringLiteral("1 sana jäi pois.")
+                                          : QStringLiteral("%1 sanaa jäi pois.").arg(leftOut);
+        result.Message = QStringLiteral("Sanastossa on %1 sanaa; peliin mahtuu %2. ")
+                             .arg(words.size())
+                             .arg(WordTable::Capacity) +
+                         tail;
+    }
+    result.HandedOver = true;
+    // Unstripped: a caption built here gives two blanks before the dash.
+    result.GameCaption = CaptionHead() + QStringLiteral(" - ") + ProgramTitle;
+    // The default for the next start must name a file that holds the list: the full path it
+    // was saved to or opened from, never the caption's text.
+    result.DefaultItemEnabled = m_state.EditorNamed > 0 && !m_state.SavedPath.isEmpty();
+    if (result.DefaultItemEnabled)
+        result.VocabularyPath = m_state.SavedPath;
+}

@@ -1,0 +1,330 @@
+// The cue player against sound servers that run in their own processes: one that never answers
+// (a stopped server), and a real PulseAudio, where the mixer's view of the stream is checked.
+// The audio back end connects once per process, so each of these cases runs in its own program
+// (the cue player itself, or the game with a scripted player, soundrun_probe).
+
+#include "AudioSinkCuePlayer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMutex>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+
+#include <csignal>
+
+namespace {
+
+constexpr int Patience = 60000;
+
+// One second of 16-bit mono silence at 22,050 Hz.
+QByteArray silenceWave()
+{
+    auto le16 = [](quint16 v) {
+        QByteArray b(2, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const int dataBytes = 44100;
+    const QByteArray body = "WAVE" + QByteArray("fmt ") + le32(16) + le16(1) + le16(1) +
+                            le32(22050) + le32(44100) + le16(2) + le16(16) + "data" +
+                            le32(dataBytes) + QByteArray(dataBytes, 0);
+    return "RIFF" + le32(quint32(body.size())) + body;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A sound server that takes every connection and never answers, as a stopped one does.
+class SilentServer {
+public:
+    explicit SilentServer(const QString& path)
+    {
+        m_server.listen(path);
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* socket = m_server.nextPendingConnection())
+                m_clients << socket;
+        });
+    }
+    bool listening() const { return m_server.isListening(); }
+    qsizetype clients() const { return m_clients.size(); }
+    // Gone: the connections close, and a new one is refused.
+    void close()
+    {
+        m_server.close();
+        qDeleteAll(m_clients);
+        m_clients.clear();
+    }
+
+private:
+    QLocalServer m_server;
+    QList<QLocalSocket*> m_clients;
+};
+
+// A game folder with a vocabulary and the new-word cue.
+void prepareGameFolder(const QString& dir)
+{
+    writeFile(dir + QStringLiteral("/jorva95.dic"), "kissa\r\nkoira\r\nhevonen\r\n");
+    writeFile(dir + QStringLiteral("/jrvasnd5.wav"), silenceWave());
+}
+
+void startGame(QProcess& game, const QString& dir, const QProcessEnvironment& extra)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The properties the mixer shows are the game's alone, unless the test sets some.
+    for (const QString& name : env.keys())
+        if (name.startsWith(QLatin1String("PULSE_")))
+            env.remove(name);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(extra);
+    game.setProcessEnvironment(env);
+    game.setWorkingDirectory(dir);
+    game.setProgram(QStringLiteral(JORVASTE_SOUNDRUN_PROBE));
+    game.start();
+}
+
+// The presses' times the scripted player printed, once it has pressed them all.
+QList<int> pressTimes(const QByteArray& output)
+{
+    QList<int> times;
+    for (const QByteArray& line : output.split('\n'))
+        if (line.startsWith("press "))
+            times << line.mid(6).toInt();
+    return times;
+}
+
+} // namespace
+
+class TestSoundServer : public QObject {
+    Q_OBJECT
+private slots:
+    void cuesNeverHoldTheWindowWhileTheServerIsSilent();
+    void exitDoesNotWaitForTheSoundThread();
+    void mixerShowsTheGamesStream_data();
+    void mixerShowsTheGamesStream();
+};
+
+void TestSoundServer::cuesNeverHoldTheWindowWhileTheServerIsSilent()
+{
+    QTemporaryDir dir;
+    SilentServer server(dir.filePath("native"));
+    QVERIFY(server.listening());
+    // Read when the audio back end first connects, which is at this test's first cue.
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("native")));
+    const QString cue = dir.filePath("jrvasnd1.wav");
+    writeFile(cue, silenceWave());
+
+    QMutex mutex;
+    QList<AudioSinkCuePlayer::Outcome> outcomes;
+    AudioSinkCuePlayer player([&](const QString&, AudioSinkCuePlayer::Outcome outcome) {
+        const QMutexLocker lock(&mutex);
+        outcomes << outcome;
+    });
+    auto seen = [&] {
+        const QMutexLocker lock(&mutex);
+        return outcomes;
+    };
+
+    // The window's event loop, watched for the longest pause between two turns.
+    qint64 longestPause = 0;
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout,
+                     [&] { longestPause = std::max(longestPause, sinceTurn.restart()); });
+    turns.start(5);
+
+    qint64 longestCall = 0;
+    for (int i = 0; i < 6; ++i) {
+        QElapsedTimer call;
+        call.start();
+        player.play(cue);
+        longestCall = std::max(longestCall, call.elapsed());
+        QTest::qWait(150);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(server.clients() > 0, 5000);
+    QTest::qWait(300);
+    turns.stop();
+    qInfo("longest cue call %lld ms, longest pause of the event loop %lld ms", longestCall,
+          longestPause);
+    QVERIFY2(longestCall < 100, qPrintable(QString::number(longestCall)));
+    // Held by the server, the loop would stop for good (the client library gives up on an
+    // answer after 30 s); the bound leaves room for a busy machine.
+    QVERIFY2(longestPause < 500, qPrintable(QString::number(longestPause)));
+    // The sound thread waits for the server, and its end does not wait for it.
+    QVERIFY(seen().isEmpty());
+    QElapsedTimer ending;
+    ending.start();
+    QVERIFY(!player.finish(200));
+    QVERIFY(ending.elapsed() < 1000);
+
+    // The server goes away: the thread is free, takes the cue waiting (silent, since there is
+    // no output) and ends.
+    server.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!seen().isEmpty(), Patience);
+    QCOMPARE_NE(seen().front(), AudioSinkCuePlayer::Outcome::Playing);
+    QVERIFY(player.finish(Patience));
+}
+
+void TestSoundServer::exitDoesNotWaitForTheSoundThread()
+{
+    QTemporaryDir dir;
+    prepareGameFolder(dir.path());
+    SilentServer server(dir.filePath("native"));
+    QVERIFY(server.listening());
+
+    QProcess game;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath("native"));
+    env.insert(QStringLiteral("JORVASTE_PROBE_PRESSES"), QStringLiteral("5"));
+    startGame(game, dir.path(), env);
+    QVERIFY(game.waitForStarted(Patience));
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += game.readAllStandardOutput()).contains("pressed\n"),
+                             Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(server.clients() > 0, 5000);
+    const QList<int> presses = pressTimes(output);
+    QCOMPARE(presses.size(), 5);
+    qInfo("the presses held the window %s ms", output.simplified().constData());
+    // The first press also loads the sound module (from a cold disk cache that may take a
+    // while); none waits for the server.
+    QVERIFY2(presses.front() < 1000, output.constData());
+    for (int held : presses.mid(1))
+        QVERIFY2(held < 100, output.constData());
+
+    // Held in the sound thread, the game still ends at once, with its settings written.
+    const QString ini = dir.filePath("jorva95.ini");
+    QVERIFY(readFile(ini).startsWith("[Main]"));
+    writeFile(ini, "merkki");
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(static_cast<pid_t>(game.processId()), SIGTERM);
+    QVERIFY(game.waitForFinished(Patience));
+    qInfo("the game ended %lld ms after SIGTERM", ending.elapsed());
+    QVERIFY2(ending.elapsed() < 2000, qPrintable(QString::number(ending.elapsed())));
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 0);
+    QVERIFY2(readFile(ini).startsWith("[Main]\r\nTop="), readFile(ini).constData());
+}
+
+void TestSoundServer::mixerShowsTheGamesStream_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList ours{"application.name = \"Jorvaste 95\"",
+                           "application.icon_name = \"jorvaste95\"", "media.role = \"game\""};
+    QTest::newRow("the game's own") << QString() << QString() << ours;
+    QTest::newRow("the user's role stays")
+        << "PULSE_PROP"
+        << "media.role=music" << QStringList{ours[0], ours[1], "media.role = \"music\""};
+    QTest::newRow("the user's name stays")
+        << "PULSE_PROP_OVERRIDE"
+        << "application.name='Oma nimi'"
+        << QStringList{"application.name = \"Oma nimi\"", ours[1], ours[2]};
+}
+
+void TestSoundServer::mixerShowsTheGamesStream()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QStringList, expected);
+    const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+    const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    if (pulseaudio.isEmpty() || pactl.isEmpty())
+        QSKIP("needs pulseaudio and pactl (Debian: pulseaudio, pulseaudio-utils)");
+
+    // A server of the test's own, on a sink that plays into nothing.
+    QTemporaryDir dir;
+    const QString socket = dir.filePath("native");
+    QProcess server;
+    QProcessEnvironment serverEnv = QProcessEnvironment::systemEnvironment();
+    serverEnv.insert(QStringLiteral("HOME"), dir.path());
+    serverEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    serverEnv.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    server.setProcessEnvironment(serverEnv);
+    server.setProgram(pulseaudio);
+    server.setArguments({"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                         "--disable-shm", "--log-target=stderr", "-L", "module-null-sink", "-L",
+                         "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
+    server.start();
+    QVERIFY(server.waitForStarted(Patience));
+    auto stopServer = qScopeGuard([&] {
+        server.terminate();
+        if (!server.waitForFinished(5000))
+            server.kill();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || server.state() != QProcess::Running,
+                             Patience);
+    if (server.state() != QProcess::Running)
+        QSKIP(qPrintable("pulseaudio does not start here: " + server.readAllStandardError()));
+
+    QTemporaryDir gameDir;
+    prepareGameFolder(gameDir.path());
+    QProcess game;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PULSE_SERVER"), "unix:" + socket);
+    env.insert(QStringLiteral("JORVASTE_PROBE_PRESSES"), QStringLiteral("1"));
+    if (!variable.isEmpty())
+        env.insert(variable, value);
+    startGame(game, gameDir.path(), env);
+    QVERIFY(game.waitForStarted(Patience));
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += game.readAllStandardOutput()).contains("pressed\n"),
+                             Patience);
+
+    // The stream stays with the server until the next cue replaces it.
+    QByteArray streams;
+    QProcessEnvironment pactlEnv = QProcessEnvironment::systemEnvironment();
+    pactlEnv.insert(QStringLiteral("PULSE_SERVER"), "unix:" + socket);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QProcess list;
+            list.setProcessEnvironment(pactlEnv);
+            list.start(pactl, {"list", "sink-inputs"});
+            list.waitForFinished(Patience);
+            streams = list.readAllStandardOutput();
+            return streams.contains("Sink Input #");
+        }(),
+        Patience);
+    for (const QByteArray& line : streams.split('\n'))
+        if (line.contains("media.") || line.contains("application.name") ||
+            line.contains("application.icon_name"))
+            qInfo("%s", line.trimmed().constData());
+    for (const QString& property : expected)
+        QVERIFY2(streams.contains(property.toUtf8()), qPrintable(property));
+
+    ::kill(static_cast<pid_t>(game.processId()), SIGTERM);
+    QVERIFY(game.waitForFinished(Patience));
+    QVERIFY2(game.exitStatus() == QProcess::NormalExit && game.exitCode() == 0,
+             qPrintable(QStringLiteral("status %1, code %2: %3")
+                            .arg(game.exitStatus())
+                            .arg(game.exitCode())
+                            .arg(QString::fromLocal8Bit(game.readAllStandardError()))));
+}
+
+QTEST_GUILESS_MAIN(TestSoundServer)
+#include "tst_soundserver.moc"
