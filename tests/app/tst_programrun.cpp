@@ -110,6 +110,19 @@ void removeTree(const QByteArray& path)
     ::rmdir(path.constData());
 }
 
+// Whether the program catches SIGTERM, so that a signal from now on goes to its exit step.
+bool handlesTermination(const QProcess& program)
+{
+    const QByteArray status = readFile(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    const qsizetype at = status.indexOf("\nSigCgt:");
+    if (at < 0)
+        return false;
+    const qulonglong caught = status.mid(at + 8, status.indexOf('\n', at + 1) - at - 8)
+                                  .trimmed()
+                                  .toULongLong(nullptr, 16);
+    return caught & (1ULL << (SIGTERM - 1));
+}
+
 // Start folders made by their bytes (Qt's text of a name that is not UTF-8 names no folder).
 QString makeFolder(const QTemporaryDir& top, const QByteArray& name)
 {
@@ -147,7 +160,8 @@ void TestProgramRun::terminationWritesSettings()
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("jorva95.ini"));
     const QString dic = dir.filePath(QStringLiteral("jorva95.dic"));
-    writeFile(dic, largeVocabulary());
+    // The loader reads some gigabytes a second: this one is open for some tens of ms.
+    writeFile(dic, largeVocabulary(20000000));
 
     // The load is caught open and the program stopped there; should the load have ended
     // between the two, the run is tried again, so the signal surely meets the load.
@@ -257,12 +271,9 @@ void TestProgramRun::startsTwiceInAnyFolder()
     QTemporaryDir top;
     const QString dir = makeFolder(top, folder);
     QVERIFY(!dir.isEmpty());
-    const QString rawDir = dir; // Qt's text of it, used for every file access below
     // The start folder holds the default vocabulary, or the settings name one elsewhere, in a
     // folder named the same way under the start folder.
-    const QString elsewhere = makeFolder(top, folder + "/" + folder);
-    const QString dic = vocabularyElsewhere ? elsewhere + QStringLiteral("/oma.sto")
-                                            : rawDir + QStringLiteral("/jorva95.dic");
+    QVERIFY(!makeFolder(top, folder + "/" + folder).isEmpty());
     const QByteArray dicBytes = QFile::encodeName(top.path()) + '/' + folder +
                                 (vocabularyElsewhere ? "/" + folder + "/oma.sto" : "/jorva95.dic");
     {
@@ -312,16 +323,28 @@ void TestProgramRun::startsTwiceInAnyFolder()
         });
         program.start();
         QVERIFY(program.waitForStarted(Patience));
-        // The vocabulary the settings name is loaded: the start has got past the settings.
-        QVERIFY2(waitUntilHeldOpen(program, dic, true),
-                 qPrintable(QStringLiteral("run %1").arg(run)));
-        QVERIFY(waitUntilHeldOpen(program, dic, false));
+        // A start that fails reports it and ends with status 1 on the signal, whenever it
+        // comes; one that reaches the game (or is in its load) ends with 0 and writes the
+        // settings. The signal waits until the program catches it, and a moment more.
+        QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
+        QTest::qWait(300);
         terminate(program);
         QVERIFY(program.waitForFinished(Patience));
         QCOMPARE(program.exitCode(), 0);
         const QByteArray written = iniText();
         QVERIFY2(written.startsWith("[Main]\r\nTop="), written.constData());
         QCOMPARE(written.count("\r\n"), 5);
+        // The vocabulary as the start read it (the default one is named in the start folder,
+        // or "./" there for a name that is not UTF-8), whole, quoted where it holds a comma.
+        const QString sanasto = vocabularyElsewhere ? QFile::decodeName(dicBytes)
+                                : folder == QString::fromUtf8(folder).toUtf8()
+                                    ? dir + QStringLiteral("/jorva95.dic")
+                                    : QStringLiteral("./jorva95.dic");
+        const QString line = QStringLiteral("Sanasto=") + sanasto;
+        const QString text = QString::fromUtf8(written);
+        QVERIFY2(text.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")) ||
+                     text.contains(QStringLiteral("\r\n\"") + line + QStringLiteral("\"\r\n")),
+                 written.constData());
     }
     removeTree(QFile::encodeName(top.path()) + '/' + folder);
 }
