@@ -377,8 +377,9 @@ void TestProgramRun::failedExitWriteEndsWithFailure()
     QProcess program;
     start(program, dir.path());
     QVERIFY(program.waitForStarted(Patience));
-    QVERIFY(waitUntilHeldOpen(program, dic, true));
-    QVERIFY(waitUntilHeldOpen(program, dic, false));
+    // Whether the signal meets the game in play or its load, the exit step runs.
+    QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
+    QTest::qWait(300);
 
     terminate(program);
     // The write fails and its message waits for an answer: the run does not end by itself.
