@@ -83,8 +83,8 @@ int runGame(char* programName, const std::function<void(StartUp&)>& afterStart, 
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &startUp,
                      &StartUp::requestExit);
 
-    if (const int failed = startUp.Main())
-        return failed;
+    if (!startUp.Main())
+        return startUp.exitStatus();
     if (afterStart)
         afterStart(startUp);
     QApplication::exec();

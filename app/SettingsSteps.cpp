@@ -5,7 +5,13 @@
 #include "RunData.h"
 #include "Screen.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -37,16 +43,50 @@ QString startUpSettingsPath()
     return ProgramDir() + SettingsFileName;
 }
 
+QString storedProgramDir()
+{
+    const QString dir = ProgramDir();
+    const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    if (!cwd)
+        return dir;
+    QByteArray bytes(cwd.get());
+    if (!bytes.endsWith('/'))
+        bytes += '/';
+    return QFile::encodeName(dir) == bytes ? dir : QStringLiteral("./");
+}
+
+namespace {
+
+// The path to write a settings file at. One under "./" (a start folder without a faithful
+// text) goes through /proc/self/cwd: the atomic write makes its path absolute by the current
+// directory's text, which names no folder then, while the link names the folder itself.
+QString writablePath(const QString& path)
+{
+    if (path.startsWith(QLatin1String("./")) && QFile::exists(QStringLiteral("/proc/self/cwd")))
+        return QStringLiteral("/proc/self/cwd/") + path.mid(2);
+    return path;
+}
+
+} // namespace
+
+QString unstorableFolderText(const QString& folder)
+{
+    return QStringLiteral("Peliä ei voi käynnistää kansiosta \u201d") + folder +
+           QStringLiteral("\u201d: kansion nimessä on rivinvaihto tai lainausmerkki (\"), eikä "
+                          "asetustiedostoon voi tallentaa sellaista polkua. Siirrä peli "
+                          "kansioon, jonka nimessä näitä merkkejä ei ole.");
+}
+
 void CreateSettings(RunData& run, const GameWindow& window, const Screen& screen)
 {
-    const QString programDir = ProgramDir();
+    const QString programDir = storedProgramDir();
     const QPointF centre = centredOnScreen(screen, window.outerSizeTwips());
     SettingsValues values;
     values.Top = static_cast<float>(centre.y());
     values.Left = static_cast<float>(centre.x());
     values.Sanasto = programDir + DefaultVocabularyName;
     values.ExeDir = programDir;
-    writeSettingsFile(programDir + SettingsFileName, values, systemDecimalPoint());
+    writeSettingsFile(writablePath(programDir + SettingsFileName), values, systemDecimalPoint());
     run.VocabularyPath = values.Sanasto;
     run.ExeDir = values.ExeDir;
 }
@@ -58,7 +98,7 @@ void ReadSettings(RunData& run, GameWindow& window, const Screen& screen)
     values.Left = static_cast<float>(window.outerLeftTwips());
     values.Sanasto = run.VocabularyPath;
     values.ExeDir = run.ExeDir;
-    readSettingsFile(startUpSettingsPath(), values);
+    readSettingsFile(storedProgramDir() + SettingsFileName, values);
     run.VocabularyPath = values.Sanasto;
     run.ExeDir = values.ExeDir;
     values.Top = usablePosition(values.Top);
@@ -89,7 +129,7 @@ SettingsValues exitSettingsValues(const RunData& run, const GameWindow& window)
     values.Top = static_cast<float>(window.outerTopTwips());
     values.Left = static_cast<float>(window.outerLeftTwips());
     values.Sanasto = window.defaultVocabularyTicked() ? run.VocabularyPath
-                                                      : ProgramDir() + DefaultVocabularyName;
+                                                      : storedProgramDir() + DefaultVocabularyName;
     values.ExeDir = run.ExeDir;
     return values;
 }
@@ -98,5 +138,5 @@ void WriteSettings(RunData& run, const GameWindow& window)
 {
     const SettingsValues values = exitSettingsValues(run, window);
     run.VocabularyPath = values.Sanasto;
-    writeSettingsFile(exitSettingsPath(run), values, systemDecimalPoint());
+    writeSettingsFile(writablePath(exitSettingsPath(run)), values, systemDecimalPoint());
 }

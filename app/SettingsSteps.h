@@ -15,8 +15,18 @@ QRectF screenTwips(const Screen& screen);
 // The outer left and top edges, in twips, that centre a window of outerSize on the screen.
 QPointF centredOnScreen(const Screen& screen, const QSizeF& outerSize);
 
-// The settings file's path at start-up: ProgramDir + "jorva95.ini".
+// The settings file's path at start-up as the user sees it: ProgramDir + "jorva95.ini".
 QString startUpSettingsPath();
+
+// ProgramDir as the settings store it and the program opens files under it: ProgramDir when
+// its text names the current directory, else "./". The text of a folder name with bytes that
+// are not UTF-8 has U+FFFD in their place and names no folder; the current directory itself,
+// which the program never changes, is still the start folder.
+QString storedProgramDir();
+
+// The message that ends start-up in a folder whose path the settings file cannot hold (a CR,
+// LF or double quote in it), naming the folder.
+QString unstorableFolderText(const QString& folder);
 
 // First run: writes the five lines with the game window centred, the default vocabulary and
 // ProgramDir, then sets VocabularyPath and ExeDir to them. The window is not moved (start-up

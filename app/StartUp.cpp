@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "EventSlices.h"
 #include "Failure.h"
 #include "FailureTexts.h"
 #include "GameWindow.h"
@@ -15,66 +16,89 @@
 #include "WordFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 
-namespace {
-
-// The first of texts that has no Windows-1252 form, or "" when all have one.
-QString firstUnencodable(const QStringList& texts)
-{
-    for (const QString& text : texts) {
-        try {
-            encodeWindows1252(text);
-        } catch (const Failure&) {
-            return text;
-        }
-    }
-    return {};
-}
-
-} // namespace
-
 StartUp::StartUp(RunData& run, const Platform& platform, QObject* parent)
     : QObject(parent), m_run(run), m_platform(platform)
 {
+    // Connected from the start: the session may end while the vocabulary still loads.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, &StartUp::commitSessionData);
+        connect(app, &QCoreApplication::aboutToQuit, this, &StartUp::quitting);
+    }
 }
 
-StartUp::~StartUp() = default;
-
-int StartUp::Main()
+StartUp::~StartUp()
 {
-    StartUpStage stage = StartUpStage::Other;
-    try {
-        const Twips twips(m_platform.screen.logicalDpi());
+    // The run this object drove is over, and with it any exit it asked the loops for.
+    clearLoopExit();
+}
 
-        m_splash = std::make_unique<SplashWindow>(twips);
-        const QSize splashOuter = outerSize(*m_splash, frameEstimate(*m_splash));
-        const QPointF splashAt =
-            centredOnScreen(m_platform.screen, QSizeF(twips.twips(splashOuter.width()),
-                                                      twips.twips(splashOuter.height())));
-        m_splash->move(twips.px(splashAt.x()), twips.px(splashAt.y()));
+void StartUp::placeWindows()
+{
+    const Twips twips(m_platform.screen.logicalDpi());
+    // Asked of the window manager before either window is shown, so that both are centred on
+    // their true outer size at once.
+    const QList<std::optional<QMargins>> frames = frameExtents({m_splash.get(), m_window.get()});
 
-        m_window = std::make_unique<GameWindow>(m_run, m_platform);
-        const QPointF windowAt = centredOnScreen(m_platform.screen, m_window->outerSizeTwips());
-        m_window->moveOuterTwips(windowAt.x(), windowAt.y());
+    const QSize splashOuter =
+        m_splash->size().grownBy(frames[0].value_or(frameEstimate(*m_splash)));
+    const QPointF splashAt =
+        centredOnScreen(m_platform.screen, QSizeF(twips.twips(splashOuter.width()),
+                                                  twips.twips(splashOuter.height())));
+    m_splash->move(twips.px(splashAt.x()), twips.px(splashAt.y()));
 
-        m_splash->show();
-        m_splash->repaint();
-        // Lets the window manager map the splash window so its text is there during the
-        // reads; user input stays held back, and nothing of the program can be pressed yet.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        // Framed by now, the splash window tells the frame the game window will get: the
-        // hidden game window is centred again on its true outer size, which the settings
-        // keep. Without a frame (none yet, or no window manager) the first centring stands.
-        if (const QMargins frame = frameMargins(*m_splash); !frame.isNull()) {
+    if (frames[1])
+        m_window->setAssumedFrame(*frames[1]);
+    const QPointF windowAt = centredOnScreen(m_platform.screen, m_window->outerSizeTwips());
+    m_window->moveOuterTwips(windowAt.x(), windowAt.y());
+
+    m_splash->show();
+    m_splash->repaint();
+    // Lets the window manager map the splash window so its text is there during the
+    // reads; user input stays held back, and nothing of the program can be pressed yet.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A window manager that could not be asked (or not yet, just started itself): once it
+    // has framed the splash window, that frame tells the one the game window will get.
+    // Elsewhere the splash window's frame is what it is now. Without a frame the first
+    // centring stands.
+    if (!frames[1]) {
+        const QMargins frame =
+            x11WindowManagerRuns() ? waitForFrame(*m_splash, 500) : frameMargins(*m_splash);
+        if (!frame.isNull()) {
             m_window->setAssumedFrame(frame);
             const QPointF at = centredOnScreen(m_platform.screen, m_window->outerSizeTwips());
             m_window->moveOuterTwips(at.x(), at.y());
         }
+    }
+}
+
+void StartUp::setDefaultVocabularyItem()
+{
+    if (isDefaultVocabulary(m_run.VocabularyPath)) {
+        m_window->setDefaultVocabularyItem(false, true);
+    } else {
+        m_window->setDefaultVocabularyItem(true, false);
+        m_window->setDefaultVocabularyTicked(true);
+    }
+}
+
+bool StartUp::Main()
+{
+    StartUpStage stage = StartUpStage::Other;
+    try {
+        const Twips twips(m_platform.screen.logicalDpi());
+        m_splash = std::make_unique<SplashWindow>(twips);
+        m_window = std::make_unique<GameWindow>(m_run, m_platform);
+        placeWindows();
 
         // ProgramDir is taken afresh from the current directory inside the settings steps.
+        // A path that the settings file cannot hold is refused before any file is written.
+        if (!storableInSettings(ProgramDir()))
+            return fail(unstorableFolderText(QDir::currentPath()));
         if (!QFile::exists(SettingsFileName)) {
             stage = StartUpStage::CreatingSettings;
             CreateSettings(m_run, *m_window, m_platform.screen);
@@ -89,14 +113,20 @@ int StartUp::Main()
                                                          QStringLiteral(" - ") + ProgramTitle);
 
         stage = StartUpStage::LoadingVocabulary;
-        LoadWordTable(m_run.VocabularyPath, m_run.table);
+        try {
+            LoadWordTable(m_run.VocabularyPath, m_run.table);
+        } catch (const Failure& failure) {
+            if (failure.code() != FailureCode::ExitRequested)
+                throw;
+        }
         stage = StartUpStage::Other;
+        setDefaultVocabularyItem();
 
-        if (defaultVocabulary) {
-            m_window->setDefaultVocabularyItem(false, true);
-        } else {
-            m_window->setDefaultVocabularyItem(true, false);
-            m_window->setDefaultVocabularyTicked(true);
+        if (m_exitRequested) {
+            // Told to end while the vocabulary loaded: the load has stopped, the table is as
+            // it was, and the exit step writes the settings as this start read or made them.
+            exitStep();
+            return false;
         }
 
         m_splash.reset();
@@ -105,22 +135,21 @@ int StartUp::Main()
         m_window->repaint();
         m_window->startFirstGame();
     } catch (const Failure& failure) {
-        reportStartUpFailure(
+        return fail(
             startUpFailureText(stage, failure, startUpSettingsPath(), m_run.VocabularyPath));
-        return 1;
     } catch (...) {
-        reportStartUpFailure(Failure(FailureCode::InternalError).message());
-        return 1;
+        return fail(Failure(FailureCode::InternalError).message());
     }
 
     m_started = true;
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, &StartUp::commitSessionData);
-        connect(app, &QCoreApplication::aboutToQuit, this, &StartUp::quitting);
-    }
-    if (m_exitRequested)
-        QMetaObject::invokeMethod(this, &StartUp::requestExit, Qt::QueuedConnection);
-    return 0;
+    return true;
+}
+
+bool StartUp::fail(const QString& text)
+{
+    reportStartUpFailure(text);
+    m_exitStatus = 1;
+    return false;
 }
 
 void StartUp::reportStartUpFailure(const QString& text)
@@ -136,6 +165,8 @@ void StartUp::reportStartUpFailure(const QString& text)
 
 void StartUp::requestExit()
 {
+    // A load or a save under way stops at its next slice of events.
+    requestLoopExit();
     if (m_reportingFailure) {
         // Told to end while a failure is on the screen: the message box gives way and the
         // run ends as failed.
@@ -146,12 +177,23 @@ void StartUp::requestExit()
         m_exitRequested = true;
         return;
     }
+    // Queued, so that a loop that let the request in unwinds first and the exit step runs
+    // after it, from the event loop.
+    QMetaObject::invokeMethod(this, &StartUp::closeForExit, Qt::QueuedConnection);
+}
+
+void StartUp::closeForExit()
+{
     if (!m_exitRan)
         m_window->close();
 }
 
 void StartUp::commitSessionData()
 {
+    if (!m_started) {
+        requestExit();
+        return;
+    }
     if (m_exitRan)
         return;
     // The run may go on (the user can cancel the logout): the vocabulary in play stays what
@@ -170,14 +212,17 @@ void StartUp::exitStep()
     if (m_exitRan)
         return;
     m_exitRan = true;
+    // The run ends: a loop still under way (the window closed while it loaded) stops too.
+    requestLoopExit();
     m_exitStatus = writeOnce();
     QCoreApplication::exit(m_exitStatus);
 }
 
 void StartUp::quitting()
 {
-    // The run ends without the window having closed: the settings still go to disk.
-    if (m_exitRan)
+    // The run ends without the window having closed: the settings still go to disk. Before
+    // the first word the exit step of start-up has that part.
+    if (m_exitRan || !m_started)
         return;
     m_exitRan = true;
     m_exitStatus = writeOnce();
@@ -207,16 +252,18 @@ int StartUp::writeSettings(bool report)
         failed = Failure(FailureCode::InternalError, exitSettingsPath(m_run));
     }
     if (report) {
-        const QString unencodable =
-            failed->code() == FailureCode::BadFileName
-                ? firstUnencodable({exitSettingsPath(m_run), m_run.VocabularyPath})
-                : QString();
+        const QString text =
+            failed->code() == FailureCode::BadFileName && !failed->path().isEmpty()
+                ? QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon ") +
+                      exitSettingsPath(m_run) + QStringLiteral(": polkua \u201d") + failed->path() +
+                      QStringLiteral("\u201d ei voi tallentaa, koska siinä on rivinvaihto tai "
+                                     "lainausmerkki (\").")
+                : exitFailureText(*failed, exitSettingsPath(m_run));
         // The exit step holds the hourglass; the message wants an answer, so over it the
         // pointer is the ordinary one.
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         m_reportingFailure = true;
-        m_platform.messages.inform(m_window.get(),
-                                   exitFailureText(*failed, exitSettingsPath(m_run), unencodable));
+        m_platform.messages.inform(m_window.get(), text);
         m_reportingFailure = false;
         QGuiApplication::restoreOverrideCursor();
     }

@@ -16,6 +16,26 @@ function(jorvaste_add_test name)
         TIMEOUT 300)
 endfunction()
 
+# jorvaste_add_locale_runs(<test>...)
+# Registers each test again under LANG=C, en_US.UTF-8 and fi_FI.UTF-8 (<test>_C, <test>_en_US,
+# <test>_fi_FI): the tests whose outcome a locale may change (the decimal separator written,
+# Finnish collation). A locale that is not installed skips its run with the reason printed.
+set(JORVASTE_TEST_LOCALES C en_US.UTF-8 fi_FI.UTF-8)
+function(jorvaste_add_locale_runs)
+    foreach(test ${ARGN})
+        foreach(locale ${JORVASTE_TEST_LOCALES})
+            string(REGEX REPLACE "\\..*$" "" suffix "${locale}")
+            add_test(NAME ${test}_${suffix}
+                     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/with-locale.sh ${locale}
+                             $<TARGET_FILE:${test}>)
+            set_tests_properties(${test}_${suffix} PROPERTIES
+                ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                SKIP_RETURN_CODE 77
+                TIMEOUT 300)
+        endforeach()
+    endforeach()
+endfunction()
+
 if(JORVASTE_SANITIZE)
     # Proves in every sanitized run that the checks still catch what they are there for.
     add_executable(sanitizer_canary ${PROJECT_SOURCE_DIR}/tests/sanitizer/Canary.cpp

@@ -139,6 +139,10 @@ float usablePosition(float twips)
     return std::clamp(twips, -PositionLimitTwips, PositionLimitTwips);
 }
 
+namespace {
+
+} // namespace
+
 void applySettings(QIODevice& device, SettingsValues& values)
 {
     for (const QString& field : readTextFields(device)) {
@@ -156,23 +160,44 @@ void applySettings(QIODevice& device, SettingsValues& values)
     }
 }
 
+bool storableInSettings(const QString& path)
+{
+    return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n')) &&
+           !path.contains(QLatin1Char('"'));
+}
+
 QByteArray settingsBytes(const SettingsValues& values, QChar decimalPoint)
 {
-    const auto encodePath = [](const QString& path) {
-        try {
-            return encodeWindows1252(path);
-        } catch (const Failure&) {
-            throw Failure(FailureCode::BadFileName, path);
-        }
+    for (const QString* path : {&values.Sanasto, &values.ExeDir})
+        if (!storableInSettings(*path))
+            throw Failure(FailureCode::BadFileName, *path);
+
+    // A comma would end the field early. A path that begins with a blank or a quote is quoted
+    // too, so that its first character is plainly part of the path.
+    const auto pathLine = [](const QString& key, const QString& path) {
+        const QString line = key + path;
+        const bool quoted = path.contains(QLatin1Char(',')) || path.startsWith(QLatin1Char(' ')) ||
+                            path.startsWith(QLatin1Char('"'));
+        return quoted ? QLatin1Char('"') + line + QLatin1Char('"') : line;
     };
-    const QByteArray crlf("\r\n");
-    QByteArray bytes;
-    bytes += "[Main]" + crlf;
-    bytes += "Top=" + twipsNumberText(values.Top, decimalPoint).toLatin1() + crlf;
-    bytes += "Left=" + twipsNumberText(values.Left, decimalPoint).toLatin1() + crlf;
-    bytes += "Sanasto=" + encodePath(values.Sanasto) + crlf;
-    bytes += "ExeDir=" + encodePath(values.ExeDir) + crlf;
-    return bytes;
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QStringLiteral("[Main]") + crlf + QStringLiteral("Top=") +
+                         twipsNumberText(values.Top, decimalPoint) + crlf +
+                         QStringLiteral("Left=") + twipsNumberText(values.Left, decimalPoint) +
+                         crlf + pathLine(QStringLiteral("Sanasto="), values.Sanasto) + crlf +
+                         pathLine(QStringLiteral("ExeDir="), values.ExeDir) + crlf;
+
+    // Windows-1252 as long as it can say every path, and as long as its bytes are not taken
+    // for UTF-8 when read back (a path such as "Ã¤" would be); else the whole file is UTF-8,
+    // which the reader knows by its multi-byte sequences.
+    if (fitsWindows1252(text)) {
+        QByteArray bytes = encodeWindows1252(text);
+        Utf8Detector detector;
+        detector.feed(bytes);
+        if (!detector.isUtf8())
+            return bytes;
+    }
+    return text.toUtf8();
 }
 
 void writeSettingsFile(const QString& path, const SettingsValues& values, QChar decimalPoint)

@@ -34,11 +34,20 @@ constexpr float PositionLimitTwips = 16777216.0f;
 float usablePosition(float twips);
 
 // Applies the fields of a settings file to values, in file order (ReadSettings' core).
-// Keys are "Top=", "Left=", "Sanasto=", "ExeDir=", compared case-sensitively.
+// Keys are "Top=", "Left=", "Sanasto=", "ExeDir=", compared case-sensitively. The file is
+// UTF-8 when it begins with the byte-order mark or is valid UTF-8 with a multi-byte sequence,
+// else Windows-1252 (decodeText's rule); fields are cut at the same ASCII characters in both.
 void applySettings(QIODevice& device, SettingsValues& values);
 
-// The five lines "[Main]", "Top=", "Left=", "Sanasto=", "ExeDir=" in Windows-1252 with CR LF.
-// Throws Failure(BadFileName) for a path that has no Windows-1252 form.
+// Whether a path can stand in the settings file: CR and LF would end its line, and a double
+// quote cannot be told from the quotes around a field.
+bool storableInSettings(const QString& path);
+
+// The five lines "[Main]", "Top=", "Left=", "Sanasto=", "ExeDir=" with CR LF. The file is
+// Windows-1252 when both paths have a Windows-1252 form (and those bytes would not read back
+// as UTF-8), else UTF-8 without a byte-order mark. A path line whose path holds a comma or
+// begins with a blank is written as one quoted field ("Sanasto=..."), so that it reads back
+// whole. Throws Failure(BadFileName, path) for a path that is not storableInSettings.
 QByteArray settingsBytes(const SettingsValues& values, QChar decimalPoint);
 
 // Replaces the file at path atomically with settingsBytes. Throws Failure.

@@ -14,12 +14,14 @@
 //    leadingNumber reads it back as that float; written with a decimal comma it reads back as
 //    the whole part. A non-finite value is written "0".
 //  - settingsBytes of the values read, with the edges made usable, read back gives the same
-//    edges and the same paths as far as their first comma (the comma ends the field).
+//    edges and the same paths, whole (a path with a comma is quoted, one beyond Windows-1252
+//    makes the file UTF-8); a path with CR, LF or a double quote is refused.
 
 #include "FuzzSupport.h"
 
 #include "Failure.h"
 #include "Settings.h"
+#include "TextCodec.h"
 #include "WordFile.h"
 
 #include <QBuffer>
@@ -224,23 +226,23 @@ void numberTextReadsBack(float value)
                    floatText(leadingNumber(commaText)));
 }
 
-// Written with the edges made usable and read back: as the model reads the bytes written, and,
-// for paths without a comma, CR or LF, the very values in exactly five lines (a whole part
-// only, with a decimal comma, so -0.5 comes back as -0; a zero is written "0", without its
-// sign). A comma or line end in a path ends its field, and the rest is read as fields of its
-// own.
+// Written with the edges made usable and read back: as the model reads the bytes written,
+// and the very values in exactly five lines (a whole part only, with a decimal comma, so -0.5
+// comes back as -0; a zero is written "0", without its sign). A path with CR, LF or a double
+// quote is refused with code 52 before anything is written; every other path, commas and
+// characters beyond Windows-1252 included, reads back whole.
 void writtenReadsBack(SettingsValues values, QChar decimalPoint)
 {
     values.Top = usablePosition(values.Top);
     values.Left = usablePosition(values.Left);
-    // A path read from a UTF-8 file may have no Windows-1252 form, which the writer refuses.
-    if (!hasWindows1252Form(values.Sanasto) || !hasWindows1252Form(values.ExeDir)) {
+    if (!storableInSettings(values.Sanasto) || !storableInSettings(values.ExeDir)) {
+        bool refused = false;
         try {
             settingsBytes(values, decimalPoint);
-            FUZZ_CHECK(false, visible(values.Sanasto) + visible(values.ExeDir));
         } catch (const Failure& failure) {
-            FUZZ_CHECK(failure.code() == FailureCode::BadFileName, QString::number(failure.code()));
+            refused = failure.code() == FailureCode::BadFileName;
         }
+        FUZZ_CHECK(refused, visible(values.Sanasto) + QLatin1Char(' ') + visible(values.ExeDir));
         return;
     }
     const QByteArray bytes = settingsBytes(values, decimalPoint);
@@ -252,17 +254,9 @@ void writtenReadsBack(SettingsValues values, QChar decimalPoint)
     const char* how = decimalPoint == u'.' ? "written, point" : "written, comma";
     sameValues(read, modelSettings(bytes, SettingsValues()), how);
 
-    const auto plain = [](const QString& path) {
-        return !path.contains(u',') && !path.contains(u'\r') && !path.contains(u'\n');
-    };
-    if (!plain(values.Sanasto) || !plain(values.ExeDir))
-        return;
-    // Windows-1252 bytes that happen to be UTF-8 too ("Ã¤", a mark "ï»¿") read back as UTF-8.
-    if (modelIsUtf8(bytes))
-        return;
     FUZZ_CHECK(bytes.count("\r\n") == 5 && bytes.endsWith("\r\n") && bytes.count('\r') == 5 &&
                    bytes.count('\n') == 5,
-               visible(decodeWindows1252(bytes)));
+               visible(decodeText(bytes)));
     const auto expectedEdge = [decimalPoint](float edge) {
         if (edge == 0.0f)
             return 0.0f;

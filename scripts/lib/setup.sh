@@ -7,7 +7,7 @@ JORVASTE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Build, test and run dependencies, all from Debian 12.
 JORVASTE_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
     # The package checks: lintian on the .deb, man to render the manual pages, strace to see
@@ -17,6 +17,8 @@ JORVASTE_PACKAGES=(
     xvfb xauth
     # A sound server of the tests' own, to check what the mixer shows of the game's sound.
     pulseaudio pulseaudio-utils
+    # The locales the suite runs its locale-dependent tests under (jorvaste_locales).
+    locales
     # The runtimes of scripts/test --sanitize (g++ pulls them in too).
     libasan8 libubsan1
 )
@@ -46,6 +48,22 @@ jorvaste_install() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
         "${missing[@]}" || return 1
+}
+
+# The locales the tests run under besides C (cmake/JorvasteTest.cmake), generated when missing
+# with localedef (from the locales package). A locale that cannot be made only skips its tests.
+JORVASTE_LOCALES=(en_US.UTF-8 fi_FI.UTF-8)
+
+jorvaste_locales() {
+    local l name sudo=()
+    [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null 2>&1 && sudo=(sudo)
+    for l in "${JORVASTE_LOCALES[@]}"; do
+        name=${l%%.*}
+        locale -a 2>/dev/null | grep -qx -e "$l" -e "$name.utf8" && continue
+        echo "Generating the locale $l"
+        "${sudo[@]}" localedef -i "$name" -f UTF-8 "$l" ||
+            echo "The locale $l could not be generated; its tests will be skipped." >&2
+    done
 }
 
 # jorvaste_build <build-dir> <build-type> [extra cmake args...]

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +44,9 @@ void terminate(const QProcess& program)
 bool holdsOpen(const QProcess& program, const QString& path)
 {
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(program.processId()));
-    const QString target = QFileInfo(path).canonicalFilePath();
+    // A folder name that is not UTF-8 has no canonical text; both sides then hold Qt's text.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString target = canonical.isEmpty() ? path : canonical;
     const QStringList names = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
         if (QFile::symLinkTarget(fds.filePath(name)) == target)
@@ -80,9 +84,50 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 // Far more fields than the table holds, all of them read: the load takes long enough that
 // the test sees the file open.
-QByteArray largeVocabulary()
+QByteArray largeVocabulary(int lines = 2000000)
 {
-    return QByteArray("sana\r\n").repeated(2000000);
+    return QByteArray("sana\r\n").repeated(lines);
+}
+
+// Removes the folder at path (bytes) and everything in it, which QTemporaryDir cannot do for
+// a name that is not UTF-8.
+void removeTree(const QByteArray& path)
+{
+    if (DIR* dir = ::opendir(path.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const QByteArray child = path + '/' + name;
+            struct stat info {};
+            if (::lstat(child.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                removeTree(child);
+            else
+                ::unlink(child.constData());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(path.constData());
+}
+
+// Whether the program catches SIGTERM, so that a signal from now on goes to its exit step.
+bool handlesTermination(const QProcess& program)
+{
+    const QByteArray status = readFile(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    const qsizetype at = status.indexOf("\nSigCgt:");
+    if (at < 0)
+        return false;
+    const qulonglong caught = status.mid(at + 8, status.indexOf('\n', at + 1) - at - 8)
+                                  .trimmed()
+                                  .toULongLong(nullptr, 16);
+    return caught & (1ULL << (SIGTERM - 1));
+}
+
+// Start folders made by their bytes (Qt's text of a name that is not UTF-8 names no folder).
+QString makeFolder(const QTemporaryDir& top, const QByteArray& name)
+{
+    const QByteArray path = QFile::encodeName(top.path()) + '/' + name;
+    return ::mkdir(path.constData(), 0700) == 0 ? QFile::decodeName(path) : QString();
 }
 
 } // namespace
@@ -92,6 +137,9 @@ class TestProgramRun : public QObject {
 private slots:
     void terminationWritesSettings_data();
     void terminationWritesSettings();
+    void terminationEndsTheLoadAtOnce();
+    void startsTwiceInAnyFolder_data();
+    void startsTwiceInAnyFolder();
     void missingVocabularyEndsWithFailure();
     void failedExitWriteEndsWithFailure();
 };
@@ -101,7 +149,7 @@ void TestProgramRun::terminationWritesSettings_data()
     QTest::addColumn<bool>("duringLoad");
 
     QTest::newRow("in play") << false;
-    // Start-up holds the signal until the first word is shown, then ends the run.
+    // The load stops, and the exit step writes the settings.
     QTest::newRow("while the vocabulary loads") << true;
 }
 
@@ -112,7 +160,8 @@ void TestProgramRun::terminationWritesSettings()
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("jorva95.ini"));
     const QString dic = dir.filePath(QStringLiteral("jorva95.dic"));
-    writeFile(dic, largeVocabulary());
+    // The loader reads some gigabytes a second: this one is open for some tens of ms.
+    writeFile(dic, largeVocabulary(20000000));
 
     // The load is caught open and the program stopped there; should the load have ended
     // between the two, the run is tried again, so the signal surely meets the load.
@@ -142,8 +191,8 @@ void TestProgramRun::terminationWritesSettings()
     writeFile(ini, "merkki");
 
     if (duringLoad) {
-        // Taken when the program goes on, in the middle of the load: start-up holds it until
-        // the first word is shown, then ends the run as a normal exit.
+        // Taken when the program goes on, in the middle of the load: the load stops and the
+        // run ends through the exit step.
         terminate(program);
         sendSignal(program, SIGCONT);
     } else {
@@ -170,10 +219,134 @@ void TestProgramRun::terminationWritesSettings()
     for (int line : {1, 2}) {
         const QByteArray key = line == 1 ? "Top=" : "Left=";
         QVERIFY(after[line].startsWith(key));
-        const double was = before[line].mid(key.size()).chopped(1).toDouble();
-        const double now = after[line].mid(key.size()).chopped(1).toDouble();
+        // Written with the locale's separator, a point or a comma.
+        const double was = before[line].mid(key.size()).chopped(1).replace(',', '.').toDouble();
+        const double now = after[line].mid(key.size()).chopped(1).replace(',', '.').toDouble();
         QVERIFY2(qAbs(now - was) < 15, written.constData());
     }
+}
+
+void TestProgramRun::terminationEndsTheLoadAtOnce()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("jorva95.ini"));
+    const QString dic = dir.filePath(QStringLiteral("oma.sto"));
+    // Some seconds of loading: the signal comes early in it.
+    writeFile(dic, largeVocabulary(40000000));
+    const QByteArray settings = "[Main]\r\nTop=300\r\nLeft=600\r\nSanasto=" + dic.toUtf8() +
+                                "\r\nExeDir=" + dir.path().toUtf8() + "/\r\n";
+    writeFile(ini, "; " + settings); // rewritten at exit without the first line
+    QProcess program;
+    start(program, dir.path());
+    QVERIFY(program.waitForStarted(Patience));
+    QVERIFY(waitUntilHeldOpen(program, dic, true));
+    QElapsedTimer clock;
+    clock.start();
+    terminate(program);
+    QVERIFY(program.waitForFinished(Patience));
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took < 1000, QByteArray::number(took).constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(readFile(ini), settings);
+}
+
+void TestProgramRun::startsTwiceInAnyFolder_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<bool>("vocabularyElsewhere"); // the settings name a list in another folder
+
+    QTest::newRow("comma") << QByteArray("pelit,2026") << false;
+    QTest::newRow("comma, vocabulary elsewhere") << QByteArray("pelit,2026") << true;
+    QTest::newRow("Cyrillic") << QStringLiteral("jv-Иван").toUtf8() << false;
+    QTest::newRow("Cyrillic, vocabulary elsewhere") << QStringLiteral("jv-Иван").toUtf8() << true;
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("jv-\xe4\xf6") << false;
+}
+
+void TestProgramRun::startsTwiceInAnyFolder()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, vocabularyElsewhere);
+
+    QTemporaryDir top;
+    const QString dir = makeFolder(top, folder);
+    QVERIFY(!dir.isEmpty());
+    // The start folder holds the default vocabulary, or the settings name one elsewhere, in a
+    // folder named the same way under the start folder.
+    QVERIFY(!makeFolder(top, folder + "/" + folder).isEmpty());
+    const QByteArray dicBytes = QFile::encodeName(top.path()) + '/' + folder +
+                                (vocabularyElsewhere ? "/" + folder + "/oma.sto" : "/jorva95.dic");
+    {
+        QFile file(QFile::decodeName(dicBytes));
+        const int fd = ::open(dicBytes.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QVERIFY(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(largeVocabulary());
+    }
+    const QByteArray iniBytes = QFile::encodeName(top.path()) + '/' + folder + "/jorva95.ini";
+    const auto iniText = [&] {
+        QFile file;
+        const int fd = ::open(iniBytes.constData(), O_RDONLY);
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return QByteArray();
+        return file.readAll();
+    };
+    if (vocabularyElsewhere) {
+        // As New vocabulary with the default-vocabulary tick leaves it, with the folder's own
+        // text (UTF-8 in the file) for a name beyond Windows-1252.
+        const QString text = QStringLiteral("[Main]\r\nSanasto=%1\r\nExeDir=%2/\r\n")
+                                 .arg(QFile::decodeName(dicBytes), dir);
+        const QByteArray bytes =
+            text.contains(QLatin1Char(','))
+                ? QStringLiteral("[Main]\r\n\"Sanasto=%1\"\r\n\"ExeDir=%2/\"\r\n")
+                      .arg(QFile::decodeName(dicBytes), dir)
+                      .toUtf8()
+                : text.toUtf8();
+        const int fd = ::open(iniBytes.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+
+    for (int run = 1; run <= 2; ++run) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.setProgram(QStringLiteral(JORVASTE95_BINARY));
+        // Started in the folder by its bytes: a shell's cd, as a user's terminal does it.
+        program.setArguments({});
+        program.setChildProcessModifier([&] {
+            const QByteArray path = QFile::encodeName(top.path()) + '/' + folder;
+            if (::chdir(path.constData()) != 0)
+                ::_exit(99);
+        });
+        program.start();
+        QVERIFY(program.waitForStarted(Patience));
+        // A start that fails reports it and ends with status 1 on the signal, whenever it
+        // comes; one that reaches the game (or is in its load) ends with 0 and writes the
+        // settings. The signal waits until the program catches it, and a moment more.
+        QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
+        QTest::qWait(300);
+        terminate(program);
+        QVERIFY(program.waitForFinished(Patience));
+        QCOMPARE(program.exitCode(), 0);
+        const QByteArray written = iniText();
+        QVERIFY2(written.startsWith("[Main]\r\nTop="), written.constData());
+        QCOMPARE(written.count("\r\n"), 5);
+        // The vocabulary as the start read it (the default one is named in the start folder,
+        // or "./" there for a name that is not UTF-8), whole, quoted where it holds a comma.
+        const QString sanasto = vocabularyElsewhere ? QFile::decodeName(dicBytes)
+                                : folder == QString::fromUtf8(folder).toUtf8()
+                                    ? dir + QStringLiteral("/jorva95.dic")
+                                    : QStringLiteral("./jorva95.dic");
+        const QString line = QStringLiteral("Sanasto=") + sanasto;
+        const QString text = QString::fromUtf8(written);
+        QVERIFY2(text.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")) ||
+                     text.contains(QStringLiteral("\r\n\"") + line + QStringLiteral("\"\r\n")),
+                 written.constData());
+    }
+    removeTree(QFile::encodeName(top.path()) + '/' + folder);
 }
 
 void TestProgramRun::missingVocabularyEndsWithFailure()
@@ -204,8 +377,9 @@ void TestProgramRun::failedExitWriteEndsWithFailure()
     QProcess program;
     start(program, dir.path());
     QVERIFY(program.waitForStarted(Patience));
-    QVERIFY(waitUntilHeldOpen(program, dic, true));
-    QVERIFY(waitUntilHeldOpen(program, dic, false));
+    // Whether the signal meets the game in play or its load, the exit step runs.
+    QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
+    QTest::qWait(300);
 
     terminate(program);
     // The write fails and its message waits for an answer: the run does not end by itself.

@@ -4,12 +4,19 @@
 #include "Settings.h"
 #include "SplashWindow.h"
 #include "StartUp.h"
+#include "TextCodec.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,10 +96,17 @@ struct Run {
 constexpr double ScreenWidth = 19200;
 constexpr double ScreenHeight = 15360;
 
+// The decimal separator the program writes with: the system locale's.
+QChar systemPoint()
+{
+    const QString point = QLocale::system().decimalPoint();
+    return point.isEmpty() ? QChar(u'.') : point.front();
+}
+
 QByteArray fiveLines(double top, double left, const QString& sanasto, const QString& exeDir)
 {
-    return "[Main]\r\nTop=" + twipsNumberText(float(top), '.').toLatin1() +
-           "\r\nLeft=" + twipsNumberText(float(left), '.').toLatin1() +
+    return "[Main]\r\nTop=" + twipsNumberText(float(top), systemPoint()).toLatin1() +
+           "\r\nLeft=" + twipsNumberText(float(left), systemPoint()).toLatin1() +
            "\r\nSanasto=" + sanasto.toLatin1() + "\r\nExeDir=" + exeDir.toLatin1() + "\r\n";
 }
 
@@ -115,7 +129,8 @@ double numberAfter(const QByteArray& bytes, const QByteArray& key)
     if (at < 0)
         return -1e9;
     const qsizetype start = at + 1 + key.size();
-    return bytes.mid(start, bytes.indexOf('\r', start) - start).toDouble();
+    // Written with the locale's separator, a point or a comma.
+    return bytes.mid(start, bytes.indexOf('\r', start) - start).replace(',', '.').toDouble();
 }
 
 } // namespace
@@ -142,6 +157,13 @@ private slots:
     void sessionEndWritesWhileRunGoesOn();
     void exitAfterSessionEnd_data();
     void exitAfterSessionEnd();
+    void startsTwiceInAnyFolder_data();
+    void startsTwiceInAnyFolder();
+    void terminationStopsTheLoad_data();
+    void terminationStopsTheLoad();
+    void terminationStopsNewVocabulary();
+    void newVocabularyRefusesUnstorablePath_data();
+    void newVocabularyRefusesUnstorablePath();
 };
 
 void TestStartUp::firstRunCreatesSettings()
@@ -149,7 +171,7 @@ void TestStartUp::firstRunCreatesSettings()
     CurrentDir dir;
     writeFile(QStringLiteral("jorva95.dic"), "kissa\r\nkoira\r\nhevonen\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
 
     QVERIFY(r.window().isVisible());
     QVERIFY(!r.startUp.splashWindow());
@@ -211,7 +233,7 @@ void TestStartUp::vocabularyNameSetsCaptionAndItem()
         QStringLiteral("jorva95.ini"),
         withDir("[Main]\r\nSanasto=" + sanasto.toUtf8() + "\r\nExeDir=%DIR%\r\n", dir.path()));
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     QCOMPARE(r.window().windowTitle(), caption);
     QCOMPARE(r.defaultItem()->isEnabled(), other);
     QCOMPARE(r.defaultItem()->isChecked(), other);
@@ -224,7 +246,7 @@ void TestStartUp::emptyVocabularyStartsAllTheSame()
     CurrentDir dir;
     writeFile(QStringLiteral("jorva95.dic"), "");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     QVERIFY(r.window().isVisible());
     QCOMPARE(r.run.table.WordCount, 0);
     QVERIFY(r.messages.informed.isEmpty());
@@ -259,11 +281,18 @@ void TestStartUp::startUpFailure_data()
     QTest::newRow("settings file cannot be read")
         << "" << QByteArray("<dir>") << "Asetustiedostoa %DIR%jorva95.ini ei voitu lukea ("
         << false;
-    QTest::newRow("directory name outside Windows-1252")
-        << QStringLiteral("Жук") << QByteArray()
-        << QStringLiteral("Asetustiedostoa %DIR%jorva95.ini ei voitu luoda (polussa on merkkejä, "
-                          "joita Windows-1252-merkistössä ei ole, virhekoodi 52).")
-        << true;
+    // The settings could not hold the folder's path: nothing is written.
+    const QString unstorable = QStringLiteral(
+        "Peliä ei voi käynnistää kansiosta \u201d%1\u201d: kansion nimessä on rivinvaihto tai "
+        "lainausmerkki (\"), eikä asetustiedostoon voi tallentaa sellaista polkua. Siirrä peli "
+        "kansioon, jonka nimessä näitä merkkejä ei ole.");
+    QTest::newRow("LF in the folder name")
+        << QStringLiteral("rivi\nvaihto") << QByteArray() << unstorable.arg("%DIR%") << true;
+    QTest::newRow("CR in the folder name, settings present")
+        << QStringLiteral("rivi\rvaihto") << QByteArray("Sanasto=/x/jorva95.dic\r\n")
+        << unstorable.arg("%DIR%") << true;
+    QTest::newRow("double quote in the folder name")
+        << QStringLiteral("\"lainaus\"") << QByteArray() << unstorable.arg("%DIR%") << true;
 }
 
 void TestStartUp::startUpFailure()
@@ -286,10 +315,12 @@ void TestStartUp::startUpFailure()
     const bool settingsBefore = QFile::exists(QStringLiteral("jorva95.ini"));
 
     Run r;
-    QVERIFY(r.startUp.Main() != 0);
+    QVERIFY(!r.startUp.Main());
     QCOMPARE(r.messages.informed.size(), 1);
     const QString shown = r.messages.informed.front();
-    if (exact)
+    if (exact && message.startsWith(QStringLiteral("Peliä")))
+        QCOMPARE(shown, textWithDir(message, QDir::currentPath()));
+    else if (exact)
         QCOMPARE(shown, textWithDir(message, dir));
     else
         QVERIFY2(shown.startsWith(textWithDir(message, dir)), qPrintable(shown));
@@ -298,8 +329,10 @@ void TestStartUp::startUpFailure()
     // A settings file created on a first run stays, so the next start meets the same path.
     if (!settingsBefore && subdir.isEmpty())
         QVERIFY(QFile::exists(QStringLiteral("jorva95.ini")));
-    if (!subdir.isEmpty())
+    if (!subdir.isEmpty() && settings.isEmpty())
         QVERIFY(!QFile::exists(QStringLiteral("jorva95.ini")));
+    if (!settings.isEmpty() && settings != "<dir>")
+        QCOMPARE(readFile(QStringLiteral("jorva95.ini")), withDir(settings, dir));
 }
 
 void TestStartUp::startUpFailureAfterTermination()
@@ -307,7 +340,7 @@ void TestStartUp::startUpFailureAfterTermination()
     CurrentDir dir;
     Run r;
     r.startUp.requestExit(); // a termination signal while start-up runs
-    QVERIFY(r.startUp.Main() != 0);
+    QVERIFY(!r.startUp.Main());
     QVERIFY(r.messages.informed.isEmpty());
     QVERIFY(!r.startUp.gameWindow() || !r.startUp.gameWindow()->isVisible());
 }
@@ -348,7 +381,7 @@ void TestStartUp::settingsPosition()
     prepareStart(dir, QStringLiteral("jorva95.dic"),
                  "[Main]\r\n" + lines + "Sanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     const double atTop = r.window().outerTopTwips();
     const double atLeft = r.window().outerLeftTwips();
     const QByteArray where = QByteArray::number(atTop) + ", " + QByteArray::number(atLeft);
@@ -368,7 +401,7 @@ void TestStartUp::exitWritesFiveLines()
                  "; oma rivi\r\n[Main]\r\nTop=15\r\nTop=30\r\nLeft=45\r\nMuu=1\r\n"
                  "Sanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     r.window().moveOuterTwips(1500, 750);
     QVERIFY(r.window().close());
 
@@ -384,7 +417,7 @@ void TestStartUp::exitWithoutTickUsesExitDirectory()
     prepareStart(dir, QStringLiteral("sanat.sto"),
                  "Top=0\r\nLeft=0\r\nSanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     QVERIFY(r.defaultItem()->isChecked());
     r.defaultItem()->trigger(); // the player takes the tick away
     QVERIFY(!r.defaultItem()->isChecked());
@@ -404,7 +437,7 @@ void TestStartUp::exitWithTickKeepsVocabulary()
     prepareStart(dir, QStringLiteral("sanat.sto"),
                  "Top=0\r\nLeft=0\r\nSanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     QVERIFY(r.defaultItem()->isChecked());
     // Only the tick counts, not whether the item can be used.
     r.window().setDefaultVocabularyItem(false, false);
@@ -420,7 +453,7 @@ void TestStartUp::exeDirWithoutSlash()
                  "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%asetukset\r\n");
     const QByteArray before = readFile(QStringLiteral("jorva95.ini"));
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     QVERIFY(r.window().close());
     QCOMPARE(r.startUp.exitStatus(), 0);
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")), before);
@@ -438,10 +471,11 @@ void TestStartUp::exitWriteFailure_data()
         << "%DIR%poissa/"
         << ""
         << "Asetuksia ei voitu tallentaa tiedostoon %DIR%poissa/jorva95.ini (";
-    QTest::newRow("exit directory outside Windows-1252")
-        << "%DIR%" << QStringLiteral("Жук")
+    QTest::newRow("exit directory with a line feed")
+        << "%DIR%" << QStringLiteral("a\nb")
         << QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon %DIR%jorva95.ini: polkua "
-                          "%DIR%Жук/jorva95.dic ei voi kirjoittaa Windows-1252-merkistöllä.");
+                          "\u201d%DIR%a\nb/jorva95.dic\u201d ei voi tallentaa, koska siinä on "
+                          "rivinvaihto tai lainausmerkki (\").");
 }
 
 void TestStartUp::exitWriteFailure()
@@ -455,7 +489,7 @@ void TestStartUp::exitWriteFailure()
                  "Sanasto=%DIR%jorva95.dic\r\nExeDir=" + exeDir.toUtf8() + "\r\n");
     const QByteArray before = readFile(QStringLiteral("jorva95.ini"));
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     if (!exitDir.isEmpty()) {
         QVERIFY(QDir().mkdir(exitDir));
         QDir::setCurrent(exitDir);
@@ -475,10 +509,10 @@ void TestStartUp::exitStepRunsOnce()
     CurrentDir dir;
     writeFile(QStringLiteral("jorva95.dic"), "sana\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     r.window().hide();       // as while the editor is open
     r.startUp.requestExit(); // what a termination signal does
-    QVERIFY(r.startUp.exitStepRan());
+    QTRY_VERIFY(r.startUp.exitStepRan());
     QCOMPARE(r.startUp.exitStatus(), 0);
     QVERIFY(readFile(QStringLiteral("jorva95.ini")).startsWith("[Main]\r\n"));
 
@@ -495,7 +529,7 @@ void TestStartUp::sessionEndWritesWhileRunGoesOn()
     CurrentDir dir;
     prepareStart(dir, QStringLiteral("sanat.sto"), "Sanasto=%DIR%sanat.sto\r\nExeDir=%DIR%\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     r.window().moveOuterTwips(600, 900);
     r.window().setDefaultVocabularyTicked(false);
     r.startUp.commitSessionData();
@@ -539,7 +573,7 @@ void TestStartUp::exitAfterSessionEnd()
                  "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=" + exeDir.toUtf8() +
                      "\r\n");
     Run r;
-    QCOMPARE(r.startUp.Main(), 0);
+    QVERIFY(r.startUp.Main());
     r.window().moveOuterTwips(600, 900);
     r.startUp.commitSessionData();
     QVERIFY(r.messages.informed.isEmpty());
@@ -554,6 +588,173 @@ void TestStartUp::exitAfterSessionEnd()
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
              rewritten ? fiveLines(1800, 1200, dir.path() + "jorva95.dic", dir.path())
                        : QByteArray("merkki"));
+}
+
+void TestStartUp::startsTwiceInAnyFolder_data()
+{
+    QTest::addColumn<QByteArray>("folder"); // the folder's name as bytes
+    QTest::addColumn<bool>("utf8");         // the settings file comes out in UTF-8
+    QTest::addColumn<bool>("relative");     // the settings name the folder "./"
+
+    QTest::newRow("Windows-1252 letters") << QByteArray("pää") << false << false;
+    QTest::newRow("comma") << QByteArray("pelit,2026") << false << false;
+    QTest::newRow("blank first") << QByteArray(" alku") << false << false;
+    QTest::newRow("Polish") << QString("\u0141ukasz").toUtf8() << true << false;
+    QTest::newRow("Cyrillic") << QString("jv-Иван").toUtf8() << true << false;
+    QTest::newRow("emoji") << QString("peli-\U0001F600").toUtf8() << true << false;
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("p\xe4\xe4") << false << true;
+}
+
+void TestStartUp::startsTwiceInAnyFolder()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, utf8);
+    QFETCH(bool, relative);
+
+    CurrentDir top;
+    // Made by its bytes: Qt's own text of a name that is not UTF-8 would name another folder.
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    QVERIFY(::chdir(folder.constData()) == 0);
+    writeFile(QStringLiteral("jorva95.dic"), "kissa\r\n");
+    const QString dir = relative ? QStringLiteral("./") : QDir::currentPath() + QLatin1Char('/');
+    for (int start = 1; start <= 2; ++start) {
+        Run r;
+        QVERIFY2(r.startUp.Main(), qPrintable(r.messages.informed.value(0)));
+        QVERIFY(r.window().isVisible());
+        QCOMPARE(r.run.table.WordCount, 1);
+        QCOMPARE(r.run.VocabularyPath, dir + "jorva95.dic");
+        QCOMPARE(r.run.ExeDir, dir);
+        QVERIFY(r.window().close());
+        QCOMPARE(r.startUp.exitStatus(), 0);
+        const QByteArray written = readFile(QStringLiteral("jorva95.ini"));
+        Utf8Detector detector;
+        detector.feed(written);
+        QCOMPARE(detector.isUtf8(), utf8);
+        const QString text = decodeText(written);
+        QVERIFY2(text.endsWith(dir + "\r\n") || text.endsWith(dir + "\"\r\n"), written.constData());
+    }
+    QDir::setCurrent(top.path());
+}
+
+void TestStartUp::terminationStopsTheLoad_data()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<QString>("vocabulary");
+    QTest::addColumn<bool>("sessionEnd"); // the session's end rather than a signal
+    QTest::newRow("first run, default vocabulary") << true << "jorva95.dic" << false;
+    QTest::newRow("settings name another vocabulary") << false << "oma.sto" << false;
+    QTest::newRow("the session ends") << false << "oma.sto" << true;
+}
+
+void TestStartUp::terminationStopsTheLoad()
+{
+    QFETCH(bool, firstRun);
+    QFETCH(QString, vocabulary);
+    QFETCH(bool, sessionEnd);
+
+    CurrentDir dir;
+    // Long enough to load that events run inside the load (at least one slice).
+    writeFile(vocabulary, QByteArray("sana\r\n").repeated(20000000));
+    if (!firstRun)
+        writeFile(QStringLiteral("jorva95.ini"),
+                  withDir("Top=300\r\nLeft=600\r\nSanasto=%DIR%" + vocabulary.toUtf8() +
+                              "\r\nExeDir=%DIR%\r\n",
+                          dir.path()));
+    Run r;
+    QElapsedTimer clock;
+    // Events first run when the splash window is shown, then inside the load: the request
+    // comes from the second time events run.
+    QTimer::singleShot(0, &r.startUp, [&] {
+        QTimer::singleShot(0, &r.startUp, [&] {
+            clock.start();
+            if (sessionEnd)
+                r.startUp.commitSessionData(); // what the session manager's request does
+            else
+                r.startUp.requestExit(); // what a termination signal does
+        });
+    });
+    QVERIFY(!r.startUp.Main());
+    QVERIFY(clock.isValid());
+    QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
+    QVERIFY(r.startUp.exitStepRan());
+    QCOMPARE(r.startUp.exitStatus(), 0);
+    QVERIFY(r.messages.informed.isEmpty());
+    QVERIFY(!r.window().isVisible());
+    QCOMPARE(r.run.table.WordCount, 0); // the load stopped before it filled the table
+    const QByteArray written = readFile(QStringLiteral("jorva95.ini"));
+    // The vocabulary of the settings stays the one for the next start.
+    QVERIFY2(written.endsWith("\r\nSanasto=" + dir.path().toUtf8() + vocabulary.toUtf8() +
+                              "\r\nExeDir=" + dir.path().toUtf8() + "\r\n"),
+             written.constData());
+    if (!firstRun)
+        QVERIFY2(written.startsWith("[Main]\r\nTop=300\r\nLeft=600\r\n"), written.constData());
+}
+
+void TestStartUp::terminationStopsNewVocabulary()
+{
+    CurrentDir dir;
+    prepareStart(dir, QStringLiteral("jorva95.dic"),
+                 "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
+    writeFile(QStringLiteral("suuri.sto"), QByteArray("sana\r\n").repeated(20000000));
+    Run r;
+    QVERIFY(r.startUp.Main());
+    const QString caption = r.window().windowTitle();
+    r.fakes.dialogAnswers.push_back(dir.path() + "suuri.sto");
+    QElapsedTimer clock;
+    // The first events to run are the load's.
+    QTimer::singleShot(0, &r.startUp, [&] {
+        clock.start();
+        r.startUp.requestExit();
+    });
+    r.window().findChild<QAction*>(QStringLiteral("mnuUusiSanasto"))->trigger();
+    // The load stopped without a word; the exit step follows from the event loop.
+    QVERIFY(clock.isValid());
+    QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
+    QVERIFY(r.messages.informed.isEmpty());
+    QCOMPARE(r.run.table.WordCount, 1);
+    QCOMPARE(r.window().windowTitle(), caption);
+    QTRY_VERIFY(r.startUp.exitStepRan());
+    QCOMPARE(r.startUp.exitStatus(), 0);
+    QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
+             fiveLines(0, 0, dir.path() + "jorva95.dic", dir.path()));
+}
+
+void TestStartUp::newVocabularyRefusesUnstorablePath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("line feed") << "uusi\nsanasto.sto";
+    QTest::newRow("carriage return") << "uusi\rsanasto.sto";
+    QTest::newRow("double quote") << "\"uusi\".sto";
+}
+
+void TestStartUp::newVocabularyRefusesUnstorablePath()
+{
+    QFETCH(QString, name);
+    CurrentDir dir;
+    prepareStart(dir, QStringLiteral("oma.sto"),
+                 "Top=0\r\nLeft=0\r\nSanasto=%DIR%oma.sto\r\nExeDir=%DIR%\r\n");
+    writeFile(name, "uusi\r\n");
+    Run r;
+    QVERIFY(r.startUp.Main());
+    r.window().findChild<QAction*>(QStringLiteral("mnuUusiSana"))->trigger();
+    const QString caption = r.window().windowTitle();
+    const int played = r.run.score.PlayedCount;
+    const QString mask = r.run.game.Mask;
+    r.fakes.dialogAnswers.push_back(dir.path() + name);
+    r.window().findChild<QAction*>(QStringLiteral("mnuUusiSanasto"))->trigger();
+
+    QCOMPARE(r.messages.informed,
+             QStringList{QStringLiteral("Sanastoa ") + dir.path() + name +
+                         QStringLiteral(" ei voi ottaa käyttöön: sen polussa on rivinvaihto tai "
+                                        "lainausmerkki (\"), eikä asetuksiin voi tallentaa "
+                                        "sellaista polkua.")});
+    QCOMPARE(r.window().windowTitle(), caption);
+    QCOMPARE(r.run.VocabularyPath, dir.path() + "oma.sto");
+    QCOMPARE(r.run.table.entry(0), QStringLiteral("sana"));
+    QCOMPARE(r.run.score.PlayedCount, played);
+    QCOMPARE(r.run.game.Mask, mask);
+    QVERIFY(r.defaultItem()->isChecked());
+    QVERIFY(r.window().isEnabled());
 }
 
 QTEST_MAIN(TestStartUp)

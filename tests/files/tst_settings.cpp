@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 #include "Settings.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,7 +60,12 @@ private slots:
     void writesTheFiveLines_data();
     void writesTheFiveLines();
     void anyRunLeavesExactlyFiveLines();
-    void pathOutsideWindows1252IsRefused();
+    void pathsReadBackWhole_data();
+    void pathsReadBackWhole();
+    void readsEitherEncoding_data();
+    void readsEitherEncoding();
+    void unstorablePathIsRefused_data();
+    void unstorablePathIsRefused();
     void failedWriteLeavesOldFileWhole();
     void failures();
 };
@@ -267,21 +273,128 @@ void TestSettings::anyRunLeavesExactlyFiveLines()
                         "ExeDir=/home/p\xe4\xe4/\r\n"));
 }
 
-void TestSettings::pathOutsideWindows1252IsRefused()
+void TestSettings::pathsReadBackWhole_data()
 {
+    QTest::addColumn<QString>("sanasto");
+    QTest::addColumn<QString>("exeDir");
+    QTest::addColumn<QByteArray>("sanastoLine"); // as written, without CR LF
+    QTest::addColumn<QByteArray>("exeDirLine");
+
+    QTest::newRow("Windows-1252, plain")
+        << "/home/pelaaja/jorva95.dic"
+        << "/home/pelaaja/" << QByteArray("Sanasto=/home/pelaaja/jorva95.dic")
+        << QByteArray("ExeDir=/home/pelaaja/");
+    QTest::newRow("Windows-1252, a and o with dots, euro")
+        << QStringLiteral("/home/pää/€.sto") << QStringLiteral("/home/pää/")
+        << QByteArray("Sanasto=/home/p\xe4\xe4/\x80.sto") << QByteArray("ExeDir=/home/p\xe4\xe4/");
+    // One path beyond Windows-1252 makes the whole file UTF-8, the other path's ä included.
+    QTest::newRow("Polish letter")
+        << QStringLiteral("/home/\u0141ukasz/jorva95.dic") << QStringLiteral("/home/pää/")
+        << QByteArray("Sanasto=/home/\xc5\x81ukasz/jorva95.dic")
+        << QByteArray("ExeDir=/home/p\xc3\xa4\xc3\xa4/");
+    QTest::newRow("Cyrillic folder")
+        << QStringLiteral("/tmp/jv-Иван/jorva95.dic") << QStringLiteral("/tmp/jv-Иван/")
+        << QByteArray("Sanasto=/tmp/jv-\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd/jorva95.dic")
+        << QByteArray("ExeDir=/tmp/jv-\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd/");
+    QTest::newRow("emoji in ExeDir only")
+        << "/a.sto" << QStringLiteral("/home/\U0001F600/") << QByteArray("Sanasto=/a.sto")
+        << QByteArray("ExeDir=/home/\xf0\x9f\x98\x80/");
+    // Windows-1252 bytes that would read back as UTF-8 ("Ã¤" is C3 A4, UTF-8's ä).
+    QTest::newRow("Windows-1252 that looks like UTF-8")
+        << QStringLiteral("/home/Ã¤/x.sto") << "/e/"
+        << QByteArray("Sanasto=/home/\xc3\x83\xc2\xa4/x.sto") << QByteArray("ExeDir=/e/");
+    QTest::newRow("comma in both")
+        << "/home/pelit,2026/jorva95.dic"
+        << "/home/pelit,2026/" << QByteArray("\"Sanasto=/home/pelit,2026/jorva95.dic\"")
+        << QByteArray("\"ExeDir=/home/pelit,2026/\"");
+    QTest::newRow("leading blank, trailing blank")
+        << " alku.sto"
+        << "/loppu / " << QByteArray("\"Sanasto= alku.sto\"") << QByteArray("ExeDir=/loppu / ");
+    QTest::newRow("comma and Cyrillic")
+        << QStringLiteral("/a,Ж/s.sto") << "/a/" << QByteArray("\"Sanasto=/a,\xd0\x96/s.sto\"")
+        << QByteArray("ExeDir=/a/");
+    QTest::newRow("empty paths") << ""
+                                 << "" << QByteArray("Sanasto=") << QByteArray("ExeDir=");
+}
+
+void TestSettings::pathsReadBackWhole()
+{
+    QFETCH(QString, sanasto);
+    QFETCH(QString, exeDir);
+    QFETCH(QByteArray, sanastoLine);
+    QFETCH(QByteArray, exeDirLine);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("jorva95.ini"));
+    writeSettingsFile(path, values(1500, 2340.5f, sanasto, exeDir), QLatin1Char('.'));
+    QCOMPARE(bytesOf(path),
+             "[Main]\r\nTop=1500\r\nLeft=2340.5\r\n" + sanastoLine + "\r\n" + exeDirLine + "\r\n");
+    SettingsValues read = before();
+    readSettingsFile(path, read);
+    QCOMPARE(read.Sanasto, sanasto);
+    QCOMPARE(read.ExeDir, exeDir);
+    QCOMPARE(read.Top, 1500.0f);
+    QCOMPARE(read.Left, 2340.5f);
+}
+
+void TestSettings::readsEitherEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("sanasto");
+
+    QTest::newRow("UTF-8 without a byte-order mark")
+        << QByteArray("[Main]\r\nSanasto=/home/jv-\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd/x.sto\r\n")
+        << QStringLiteral("/home/jv-Иван/x.sto");
+    QTest::newRow("UTF-8 with a byte-order mark, LF lines")
+        << QByteArray("\xef\xbb\xbfSanasto=/home/p\xc3\xa4\xc3\xa4/x.sto\n")
+        << QStringLiteral("/home/pää/x.sto");
+    QTest::newRow("byte-order mark before the key itself")
+        << QByteArray("\xef\xbb\xbf\"Sanasto=/a,b/\"\r\n") << QStringLiteral("/a,b/");
+    QTest::newRow("Windows-1252 between ASCII letters")
+        << QByteArray("Sanasto=/home/p\xe4\xe4/x.sto\r\n") << QStringLiteral("/home/pää/x.sto");
+    QTest::newRow("valid UTF-8, then a Windows-1252 byte")
+        << QByteArray("Sanasto=/\xc3\xa4/\r\nExeDir=/\xe4/\r\n") << QStringLiteral("/Ã¤/");
+    QTest::newRow("ASCII only") << QByteArray("Sanasto=/a/b.sto") << QStringLiteral("/a/b.sto");
+}
+
+void TestSettings::readsEitherEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, sanasto);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    SettingsValues read = before();
+    applySettings(buffer, read);
+    QCOMPARE(read.Sanasto, sanasto);
+}
+
+void TestSettings::unstorablePathIsRefused_data()
+{
+    QTest::addColumn<QString>("sanasto");
+    QTest::addColumn<QString>("exeDir");
+    QTest::newRow("LF in Sanasto") << "/home/a\nb/jorva95.dic"
+                                   << "/home/";
+    QTest::newRow("CR in ExeDir") << "/a.sto"
+                                  << "/home/a\rb/";
+    QTest::newRow("quote inside") << "/home/\"x\"/s.sto"
+                                  << "/home/";
+    QTest::newRow("quote first") << "\"s.sto"
+                                 << "/home/";
+}
+
+void TestSettings::unstorablePathIsRefused()
+{
+    QFETCH(QString, sanasto);
+    QFETCH(QString, exeDir);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("jorva95.ini"));
     QFile::copy(fixture("written-point.ini"), path);
-    const QString foreign = QStringLiteral("/home/\u0141ukasz/jorva95.dic");
-    for (const SettingsValues& bad :
-         {values(0, 0, foreign, "/home/"), values(0, 0, "/a.sto", "/home/\u4e00/")}) {
-        try {
-            writeSettingsFile(path, bad, QLatin1Char('.'));
-            QFAIL("no failure");
-        } catch (const Failure& failure) {
-            QCOMPARE(failure.code(), FailureCode::BadFileName);
-            QVERIFY(failure.path() == bad.Sanasto || failure.path() == bad.ExeDir);
-        }
+    try {
+        writeSettingsFile(path, values(0, 0, sanasto, exeDir), QLatin1Char('.'));
+        QFAIL("no failure");
+    } catch (const Failure& failure) {
+        QCOMPARE(failure.code(), FailureCode::BadFileName);
+        QCOMPARE(failure.path(), storableInSettings(sanasto) ? exeDir : sanasto);
     }
     QCOMPARE(bytesOf(path), bytesOf(fixture("written-point.ini")));
 }

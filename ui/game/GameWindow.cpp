@@ -10,6 +10,7 @@
 #include "ProgramNames.h"
 #include "RunData.h"
 #include "Screen.h"
+#include "Settings.h"
 #include "StripBlanks.h"
 #include "WordFile.h"
 
@@ -150,6 +151,15 @@ void GameWindow::newVocabulary()
     if (!dialog.FileName.isEmpty()) {
         const QString path = dialog.FileName;
         const QString title = dialog.FileTitle;
+        if (!storableInSettings(path)) {
+            m_platform.messages.inform(this, QStringLiteral("Sanastoa ") + path +
+                                                 QStringLiteral(" ei voi ottaa käyttöön: sen "
+                                                                "polussa on rivinvaihto tai "
+                                                                "lainausmerkki (\"), eikä "
+                                                                "asetuksiin voi tallentaa "
+                                                                "sellaista polkua."));
+            return;
+        }
         // The loader reads the whole file before it touches the table, so a failed read leaves
         // the word list and the game in play as they were.
         LoadWordTable(path, m_run.table, this);

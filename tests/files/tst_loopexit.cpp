@@ -1,0 +1,151 @@
+// A pending end of the run stops the long loops where they let events run: the event slices,
+// a list's read, the word table's load and a list's save, each leaving its target as it was.
+
+#include "EventSlices.h"
+#include "Failure.h"
+#include "WordFile.h"
+#include "WordTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Runs loop with an end of the run asked for by an event that comes while it runs (as a
+// termination signal's notifier does); the code it fails with, or 0.
+int codeWhenExitComesDuring(const std::function<void()>& loop)
+{
+    // Comes with the first events the loop lets run.
+    QTimer::singleShot(0, [] { requestLoopExit(); });
+    int code = 0;
+    try {
+        loop();
+    } catch (const Failure& failure) {
+        code = failure.code();
+    }
+    clearLoopExit();
+    return code;
+}
+
+struct CountingBusy : BusyWindow {
+    void beginBusy() override { ++begun; }
+    void endBusy() override { ++ended; }
+    int begun = 0;
+    int ended = 0;
+};
+
+QByteArray manyWords()
+{
+    return QByteArray("sana\r\n").repeated(20000000);
+}
+
+} // namespace
+
+class TestLoopExit : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { clearLoopExit(); }
+    void slicesStopOnlyWhenAsked();
+    void readStops();
+    void loadLeavesTheTable();
+    void saveLeavesTheEarlierFile();
+};
+
+void TestLoopExit::slicesStopOnlyWhenAsked()
+{
+    EventSlices events({}, 1);
+    QThread::msleep(5);
+    for (int i = 0; i < 1000; ++i)
+        events(); // nothing pending: events run, nothing thrown
+    QVERIFY(events.ran());
+
+    // Asked for by an event: the slice that runs it throws right after.
+    QMetaObject::invokeMethod(
+        this, [] { requestLoopExit(); }, Qt::QueuedConnection);
+    int code = 0;
+    int calls = 0;
+    try {
+        for (; calls < 1000000; ++calls)
+            events();
+    } catch (const Failure& failure) {
+        code = failure.code();
+    }
+    QCOMPARE(code, FailureCode::ExitRequested);
+    QVERIFY(calls < 1000000);
+    // Still pending: every later pass stops at once, without running events.
+    QVERIFY(loopExitRequested());
+    QVERIFY_THROWS_EXCEPTION(Failure, letEventsRun());
+    clearLoopExit();
+    QVERIFY(!loopExitRequested());
+    letEventsRun();
+}
+
+void TestLoopExit::readStops()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("suuri.sto"));
+    writeFile(path, manyWords());
+    CountingBusy busy;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(codeWhenExitComesDuring([&] { readWordListFile(path, &busy); }),
+             FailureCode::ExitRequested);
+    QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
+    QCOMPARE(busy.begun, 1);
+    QCOMPARE(busy.ended, 1); // the window given back on the way out
+}
+
+void TestLoopExit::loadLeavesTheTable()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("suuri.sto"));
+    writeFile(path, manyWords());
+    WordTable table;
+    table.fill({QStringLiteral("kissa"), QStringLiteral("koira")});
+    table.WordIndex = 1;
+    QCOMPARE(codeWhenExitComesDuring([&] { LoadWordTable(path, table); }),
+             FailureCode::ExitRequested);
+    QCOMPARE(table.WordCount, 2);
+    QCOMPARE(table.WordIndex, 1);
+    QCOMPARE(table.entry(0), QStringLiteral("kissa"));
+}
+
+void TestLoopExit::saveLeavesTheEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("oma.sto"));
+    writeFile(path, "vanha\r\n");
+    const QStringList words(3000000, QStringLiteral("sana"));
+    QCOMPARE(codeWhenExitComesDuring([&] { saveWordListFile(path, words); }),
+             FailureCode::ExitRequested);
+    QCOMPARE(readFile(path), QByteArray("vanha\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"oma.sto"});
+
+    // Asked for once the last word is out, the save is whole: a save either finishes or
+    // leaves the earlier file.
+    saveWordListFile(path, {QStringLiteral("uusi")}, [] {});
+    QCOMPARE(readFile(path), QByteArray("uusi\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestLoopExit)
+#include "tst_loopexit.moc"
