@@ -1,10 +1,10 @@
-# Fails when events/, game/, files/ or editor/ could reach a widget or GUI class: every Qt
-# header they include must be one of QtCore's, every header of our own must lie in its own
-# folder or one below it (events/ <- game/ <- files/ <- editor/, so no include runs back up), and
-# the libraries may link nothing but QtCore and each other.
+# Fails when failure/, events/, game/, files/ or editor/ could reach a widget or GUI class: every
+# Qt header they include must be one of QtCore's, every header of our own must lie in its own
+# folder or one below it (failure/ <- events/ <- game/ <- files/ <- editor/, so no include runs
+# back up), and the libraries may link nothing but QtCore and each other.
 #   cmake -DSOURCE_DIR=<repo> -DQTCORE_DIR=<QtCore include dir> -DLINKS=<a|b|...> -P this
 
-set(folders events game files editor)
+set(folders failure events game files editor)
 set(problems "")
 
 set(below "")
@@ -44,8 +44,8 @@ endforeach()
 
 string(REPLACE "|" ";" links "${LINKS}")
 foreach(link IN LISTS links)
-    if(NOT link MATCHES "^(Qt6::Core|jorvaste_events|jorvaste_game|jorvaste_files|jorvaste_editor)$")
-        list(APPEND problems "events/, game/, files/ or editor/ links ${link}")
+    if(NOT link MATCHES "^(Qt6::Core|jorvaste_failure|jorvaste_events|jorvaste_game|jorvaste_files|jorvaste_editor)$")
+        list(APPEND problems "failure/, events/, game/, files/ or editor/ links ${link}")
     endif()
 endforeach()
 
@@ -53,4 +53,4 @@ if(problems)
     list(JOIN problems "\n" text)
     message(FATAL_ERROR "Widget or GUI code within reach of the rules:\n${text}")
 endif()
-message(STATUS "events/, game/, files/ and editor/ include QtCore headers only; links: ${LINKS}")
+message(STATUS "failure/, events/, game/, files/ and editor/ include QtCore headers only; links: ${LINKS}")
