@@ -2,6 +2,7 @@
 
 #include "Contrast.h"
 #include "DerivedColour.h"
+#include "FittingLabel.h"
 #include "SansFont.h"
 #include "Screen.h"
 
@@ -28,8 +29,11 @@ W* place(W* widget, const char* name, const Twips& twips, int left, int top, int
     return widget;
 }
 
-QLabel* counterLabel(QLabel* label)
+// A counter of a list of a million words has seven digits: its font shrinks to keep them in view.
+QLabel* counterLabel(QWidget* parent)
 {
+    QLabel* label = new FittingLabel(parent);
+    label->setText(QStringLiteral("0"));
     label->setFont(SansFont::make(9.75));
     // Black as laid out where the window is light; a dark colour scheme's own text colour where
     // it is dark.
@@ -84,16 +88,13 @@ EditorLayout::EditorLayout(QMainWindow& window, double dpi)
                    240, 2535, 1455);
     Label3 = place(new QLabel(QStringLiteral("Sanoja yhteensä:"), Frame2), "Label3", t, 180, 300,
                    1575, 255);
-    lblSanoja = place(counterLabel(new QLabel(QStringLiteral("0"), Frame2)), "lblSanoja", t, 1860,
-                      300, 615, 255);
+    lblSanoja = place(counterLabel(Frame2), "lblSanoja", t, 1860, 300, 615, 255);
     Label4 = place(new QLabel(QStringLiteral("Sanoja lisätty:"), Frame2), "Label4", t, 180, 660,
                    1575, 255);
-    lblLisätty = place(counterLabel(new QLabel(QStringLiteral("0"), Frame2)), "lblLisätty", t, 1860,
-                       660, 615, 255);
+    lblLisätty = place(counterLabel(Frame2), "lblLisätty", t, 1860, 660, 615, 255);
     Label5 = place(new QLabel(QStringLiteral("Sanoja poistettu:"), Frame2), "Label5", t, 180, 1020,
                    1575, 255);
-    lblPoistettu = place(counterLabel(new QLabel(QStringLiteral("0"), Frame2)), "lblPoistettu", t,
-                         1860, 1020, 615, 255);
+    lblPoistettu = place(counterLabel(Frame2), "lblPoistettu", t, 1860, 1020, 615, 255);
     for (QLabel* label : {Label3, Label4, Label5})
         label->setFont(SansFont::make(9.75));
 

@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 #include "Failure.h"
+#include "FittingLabel.h"
 #include "Screen.h"
 
 #include <QAccessible>
@@ -17,6 +18,7 @@ class TestEditorWordEntry : public QObject {
 private slots:
     void layout_data();
     void layout();
+    void countersKeepSevenDigitsInView();
     void windowSettings();
     void openingOverTheGame();
     void everyOpeningStartsAfresh();
@@ -71,6 +73,24 @@ void TestEditorWordEntry::layout()
     QCOMPARE(control->geometry(), t.rect(twips.left(), twips.top(), twips.width(), twips.height()));
     QCOMPARE(editor.centralWidget()->size(), QSize(t.px(7140), t.px(3540)));
     QVERIFY(!control->accessibleName().isEmpty());
+}
+
+void TestEditorWordEntry::countersKeepSevenDigitsInView()
+{
+    // A list of a million words: the counter's seven digits are all shown, at a readable size.
+    FakePlatform fake;
+    RunData run;
+    FakeHost host;
+    EditorWindow editor(run, fake.platform(), host);
+    for (const char* name : {"lblSanoja", "lblLisätty", "lblPoistettu"}) {
+        auto* counter = editor.findChild<FittingLabel*>(QString::fromUtf8(name));
+        QVERIFY2(counter, name);
+        counter->setText(QStringLiteral("1000000"));
+        QCOMPARE(counter->shownText(), QStringLiteral("1000000"));
+        QVERIFY(counter->shownFont().pointSizeF() >= FittingLabel::FloorPoints);
+        QVERIFY(QFontMetrics(counter->shownFont()).horizontalAdvance(counter->shownText()) <=
+                counter->contentsRect().width());
+    }
 }
 
 void TestEditorWordEntry::windowSettings()
