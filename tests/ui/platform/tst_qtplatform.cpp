@@ -2,6 +2,7 @@
 #include "QtCuePlayer.h"
 #include "QtMessageBoxes.h"
 #include "QtScreen.h"
+#include "WaveBytes.h"
 #include "WaveFile.h"
 
 #include <QAbstractButton>
@@ -28,27 +29,6 @@ QStringList g_messages;
 void collect(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     g_messages << message;
-}
-
-// A RIFF WAVE file: format tag, bits per sample, and as many sample bytes as asked.
-QByteArray wave(quint16 format, quint16 bits, int dataBytes, bool withData = true)
-{
-    auto le16 = [](quint16 v) {
-        QByteArray b(2, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    auto le32 = [](quint32 v) {
-        QByteArray b(4, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    QByteArray fmt =
-        le16(format) + le16(1) + le32(22050) + le32(22050 * bits / 8) + le16(bits / 8) + le16(bits);
-    QByteArray body = "WAVE" + QByteArray("fmt ") + le32(16) + fmt;
-    if (withData)
-        body += "data" + le32(quint32(dataBytes)) + QByteArray(dataBytes, 0);
-    return "RIFF" + le32(quint32(body.size())) + body;
 }
 
 // What the player's sound thread made of each cue, in turn.
@@ -135,13 +115,13 @@ void TestQtPlatform::playableWave_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("playable");
-    QTest::newRow("16-bit PCM") << wave(1, 16, 200) << true;
-    QTest::newRow("8-bit PCM") << wave(1, 8, 200) << true;
-    QTest::newRow("float") << wave(3, 32, 200) << true;
-    QTest::newRow("ADPCM") << wave(2, 4, 200) << false;
-    QTest::newRow("no data chunk") << wave(1, 16, 0, false) << false;
-    QTest::newRow("empty data") << wave(1, 16, 0) << false;
-    QTest::newRow("cut short in the header") << wave(1, 16, 200).left(30) << false;
+    QTest::newRow("16-bit PCM") << waveBytes(1, 16, 200) << true;
+    QTest::newRow("8-bit PCM") << waveBytes(1, 8, 200) << true;
+    QTest::newRow("float") << waveBytes(3, 32, 200) << true;
+    QTest::newRow("ADPCM") << waveBytes(2, 4, 200) << false;
+    QTest::newRow("no data chunk") << waveBytes(1, 16, 0, false) << false;
+    QTest::newRow("empty data") << waveBytes(1, 16, 0) << false;
+    QTest::newRow("cut short in the header") << waveBytes(1, 16, 200).left(30) << false;
     QTest::newRow("not RIFF") << QByteArray("ID3\x03 some mp3 bytes, not a wave file") << false;
     QTest::newRow("empty file") << QByteArray() << false;
 }
@@ -174,7 +154,7 @@ void TestQtPlatform::cueFilesThatAreNoSound_data()
     QTest::newRow("at the bound") << CueFile::Sparse << QByteArray::number(WaveFile::MaxBytes)
                                   << true;
     QTest::newRow("cut short in the header")
-        << CueFile::Bytes << wave(1, 16, 200).left(30) << false;
+        << CueFile::Bytes << waveBytes(1, 16, 200).left(30) << false;
     QTest::newRow("not a wave") << CueFile::Bytes
                                 << QByteArray("RIFF but nothing a decoder could use") << false;
 }
@@ -209,7 +189,7 @@ void TestQtPlatform::cueFilesThatAreNoSound()
         const qint64 size = content.toLongLong();
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(wave(1, 16, int(size - 44)).left(44));
+        file.write(waveBytes(1, 16, int(size - 44)).left(44));
         QVERIFY(file.resize(size));
         break;
     }
@@ -246,7 +226,7 @@ void TestQtPlatform::silentForMissingAndBrokenFiles()
     // that is no reason to speak up either.
     QFile quiet(dir.filePath("jrvasnd3.wav"));
     QVERIFY(quiet.open(QIODevice::WriteOnly));
-    quiet.write(wave(1, 16, 2000));
+    quiet.write(waveBytes(1, 16, 2000));
     quiet.close();
 
     // The real player, linked in, and the same through the program's loader and the built
@@ -276,7 +256,7 @@ void TestQtPlatform::loaderFindsTheModuleAtTheFirstCue()
     QTemporaryDir dir;
     QFile cue(dir.filePath("jrvasnd1.wav"));
     QVERIFY(cue.open(QIODevice::WriteOnly));
-    cue.write(wave(1, 16, 200));
+    cue.write(waveBytes(1, 16, 200));
     cue.close();
     const QString missing = dir.filePath("jrvasnd2.wav");
 
@@ -347,7 +327,7 @@ void TestQtPlatform::loaderSilentWithoutAWorkingModule()
     }
     QFile cue(dir.filePath("jrvasnd1.wav"));
     QVERIFY(cue.open(QIODevice::WriteOnly));
-    cue.write(wave(1, 16, 200));
+    cue.write(waveBytes(1, 16, 200));
     cue.close();
 
     g_messages.clear();

@@ -4,6 +4,7 @@
 // (the cue player itself, or the game with a scripted player, soundrun_probe).
 
 #include "AudioSinkCuePlayer.h"
+#include "WaveBytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,21 +29,7 @@ constexpr int Patience = 60000;
 // One second of 16-bit mono silence at 22,050 Hz.
 QByteArray silenceWave()
 {
-    auto le16 = [](quint16 v) {
-        QByteArray b(2, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    auto le32 = [](quint32 v) {
-        QByteArray b(4, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    const int dataBytes = 44100;
-    const QByteArray body = "WAVE" + QByteArray("fmt ") + le32(16) + le16(1) + le16(1) +
-                            le32(22050) + le32(44100) + le16(2) + le16(16) + "data" +
-                            le32(dataBytes) + QByteArray(dataBytes, 0);
-    return "RIFF" + le32(quint32(body.size())) + body;
+    return waveBytes(1, 16, 44100);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
