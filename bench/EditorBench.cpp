@@ -3,23 +3,34 @@
 #include "BenchData.h"
 #include "BenchHost.h"
 #include "EditorWindow.h"
+#include "EventSlices.h"
+
 #include "Fakes.h"
 #include "Floors.h"
 #include "RunData.h"
 #include "VocabularyList.h"
 #include "VocabularyModel.h"
+#include "WordGenerator.h"
+
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +78,74 @@ struct Editor {
         child<QPushButton>("cmdPoista")->click();
     }
     int size() const { return window->core().list().size(); }
+};
+
+// The longest time the event loop went without serving a 1 ms timer between start and stop:
+// the longest freeze a user could feel while the work ran.
+class FreezeMeter {
+public:
+    FreezeMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_last = Clock::now();
+        m_timer.start();
+    }
+    void stop()
+    {
+        tick();
+        m_timer.stop();
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["freeze_ms"] = std::chrono::duration<double, std::milli>(m_longest).count();
+    }
+
+private:
+    void tick()
+    {
+        const auto now = Clock::now();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    QTimer m_timer;
+    Clock::time_point m_last;
+    Clock::duration m_longest{};
+};
+
+// A whole word list's worth of words beyond the table's capacity, as a word-list file, made
+// once per run and size.
+struct BigList {
+    QStringList words;
+    QStringList sorted;
+    QString filePath;
+    QString otherWord; // not among the words
+
+    static const BigList& get(int count)
+    {
+        static std::map<int, BigList> made;
+        auto found = made.find(count);
+        if (found == made.end())
+            found = made.emplace(count, BigList(count)).first;
+        return found->second;
+    }
+
+private:
+    explicit BigList(int count)
+    {
+        WordGenerator generator(2026);
+        words = generator.words(count);
+        otherWord = generator.words(1).first();
+        sorted = floorSortFinnish(words);
+        filePath = BenchData::get().dirPath + QStringLiteral("/sanat-%1.sto").arg(count);
+        QFile file(filePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(WordGenerator::fileBytes(words)) < 0)
+            std::abort();
+    }
 };
 
 // Lets the work an opening leaves pending (the list view's delayed layout, paints) happen, as
@@ -163,10 +242,12 @@ void addFloor(benchmark::State& state, bool duplicate)
         state.SkipWithError("the floor's search went wrong");
 }
 
-// Closing an editor that holds the 32,767 words with chkLataa ticked and nothing unsaved.
+// Closing an editor that holds the 32,767 words with chkLataa ticked and nothing unsaved, up
+// to the editor's deletion.
 void handOverMeasured(benchmark::State& state)
 {
     const BenchData& data = BenchData::get();
+    FreezeMeter freeze;
     int stored = 0;
     for (auto _ : state) {
         auto editor = std::make_unique<Editor>();
@@ -174,15 +255,18 @@ void handOverMeasured(benchmark::State& state)
         editor->child<QCheckBox>("chkLataa")->setChecked(true);
         settle();
         const auto start = Clock::now();
+        freeze.start();
         const bool closed = editor->window->close();
-        state.SetIterationTime(secondsSince(start));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        freeze.stop();
+        state.SetIterationTime(secondsSince(start));
         stored = editor->run.table.WordCount;
-        if (!closed)
+        if (!closed || editor->window)
             break;
     }
+    freeze.report(state);
     if (stored != BenchData::WordCount)
-        state.SkipWithError("the hand-over did not fill the table");
+        state.SkipWithError("the hand-over did not fill the table, or the editor stayed");
 }
 
 // The same editor, opened and settled the same way, so its words stand in memory as they do for
@@ -206,6 +290,135 @@ void handOverFloor(benchmark::State& state)
     }
 }
 
+// Opening a file of count words, and the list view's layout that follows before the next
+// command; the time is the command's, the freeze is over both.
+void openBigMeasured(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    Editor editor;
+    FreezeMeter freeze;
+    for (auto _ : state) {
+        settle();
+        const auto start = Clock::now();
+        freeze.start();
+        editor.open(data.filePath);
+        state.SetIterationTime(secondsSince(start));
+        settle();
+        freeze.stop();
+    }
+    freeze.report(state);
+    if (editor.size() != count || !editor.fake.messages.informed.isEmpty())
+        state.SkipWithError("OpenFile did not give the file's words");
+}
+
+void openBigFloor(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    QStringList sorted;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        sorted = floorSortFinnish(floorReadWords(data.filePath));
+        state.SetIterationTime(secondsSince(start));
+    }
+    if (sorted.size() != count)
+        state.SkipWithError("the floor did not give the file's words");
+}
+
+// Adding a word that is not among count words; the list is then put back as it was.
+void addBigMeasured(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    Editor editor;
+    editor.open(data.filePath);
+    settle();
+    FreezeMeter freeze;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        freeze.start();
+        editor.add(data.otherWord);
+        freeze.stop();
+        state.SetIterationTime(secondsSince(start));
+        if (editor.size() != count + 1) {
+            state.SkipWithError("Add did not add the new word");
+            break;
+        }
+        editor.removeWord(data.otherWord);
+        settle();
+    }
+    freeze.report(state);
+}
+
+void addBigFloor(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        found = data.sorted.indexOf(data.otherWord);
+        benchmark::DoNotOptimize(found);
+        state.SetIterationTime(secondsSince(start));
+    }
+    if (found >= 0)
+        state.SkipWithError("the floor's search went wrong");
+}
+
+// Closing an editor of count words with nothing unsaved and chkLataa unticked, up to the
+// editor's deletion. The floor closes and deletes an editor with no words.
+void closingMeasured(benchmark::State& state, int count)
+{
+    FreezeMeter freeze;
+    for (auto _ : state) {
+        Editor editor;
+        if (count > 0)
+            editor.open(BigList::get(count).filePath);
+        settle();
+        const auto start = Clock::now();
+        freeze.start();
+        const bool closed = editor.window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        freeze.stop();
+        state.SetIterationTime(secondsSince(start));
+        if (!closed || editor.window) {
+            state.SkipWithError("the editor did not close and go");
+            break;
+        }
+    }
+    freeze.report(state);
+}
+
+// The editor's sorted list alone, as Open fills it: the words sorted while events run in
+// slices. The floor is the plain sort of the same words on one thread.
+void assignMeasured(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    VocabularyList list;
+    FreezeMeter freeze;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        freeze.start();
+        EventSlices events;
+        list.assign(data.words, [&events] { events(); });
+        freeze.stop();
+        state.SetIterationTime(secondsSince(start));
+    }
+    freeze.report(state);
+    if (list.words() != data.sorted)
+        state.SkipWithError("assign did not give the floor's order");
+}
+
+void assignFloor(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    QStringList sorted;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        sorted = floorSortFinnish(data.words);
+        state.SetIterationTime(secondsSince(start));
+    }
+    if (sorted.size() != count)
+        state.SkipWithError("the floor lost words");
+}
+
 } // namespace
 
 void registerEditorBenchmarks()
@@ -221,4 +434,26 @@ void registerEditorBenchmarks()
     timed(benchmark::RegisterBenchmark("add-duplicate/floor", addFloor, true));
     timed(benchmark::RegisterBenchmark("hand-over/measured", handOverMeasured))->Iterations(12);
     timed(benchmark::RegisterBenchmark("hand-over/floor", handOverFloor))->Iterations(12);
+    for (const auto& [name, count] : {std::pair{"100k", 100000}, std::pair{"1M", 1000000}}) {
+        const std::string size = name;
+        const int closings = count > 100000 ? 3 : 8;
+        timed(benchmark::RegisterBenchmark(("open " + size + "/measured").c_str(), openBigMeasured,
+                                           count));
+        timed(
+            benchmark::RegisterBenchmark(("open " + size + "/floor").c_str(), openBigFloor, count));
+        timed(benchmark::RegisterBenchmark(("sorted list " + size + "/measured").c_str(),
+                                           assignMeasured, count));
+        timed(benchmark::RegisterBenchmark(("sorted list " + size + "/floor").c_str(), assignFloor,
+                                           count));
+        timed(benchmark::RegisterBenchmark(("add-new " + size + "/measured").c_str(),
+                                           addBigMeasured, count));
+        timed(benchmark::RegisterBenchmark(("add-new " + size + "/floor").c_str(), addBigFloor,
+                                           count));
+        timed(benchmark::RegisterBenchmark(("closing " + size + "/measured").c_str(),
+                                           closingMeasured, count))
+            ->Iterations(closings);
+        timed(benchmark::RegisterBenchmark(("closing " + size + "/floor").c_str(), closingMeasured,
+                                           0))
+            ->Iterations(closings);
+    }
 }

@@ -308,25 +308,17 @@ QString EditorCore::OpenFile()
 
 void EditorCore::replaceWords(QStringList words, const std::function<void()>& afterSlice)
 {
-    struct Reset {
-        VocabularyWatcher* watcher;
-        explicit Reset(VocabularyWatcher* w) : watcher(w)
-        {
-            if (watcher)
-                watcher->beginReset();
-        }
-        ~Reset()
-        {
-            if (watcher)
-                watcher->endReset();
-        }
-        Reset(const Reset&) = delete;
-        Reset& operator=(const Reset&) = delete;
-    } reset(m_watcher);
-    if (words.isEmpty())
-        m_list.clear();
-    else
-        m_list.assign(std::move(words), afterSlice);
+    // The words are sorted aside, with events running, and swapped in whole between the
+    // view's begin and end of a reset, so the view never sees a list half replaced and its
+    // reset costs no longer than the swap. The old items are freed with fresh.
+    VocabularyList fresh;
+    if (!words.isEmpty())
+        fresh.assign(std::move(words), afterSlice);
+    if (m_watcher)
+        m_watcher->beginReset();
+    m_list.swap(fresh);
+    if (m_watcher)
+        m_watcher->endReset();
 }
 
 ClosingResult EditorCore::close(WordTable& table)

@@ -1,0 +1,297 @@
+// The editor's sorted word list: Finnish order, case, repeats, sorted inserts that agree
+// with a sort of the whole list, and big lists sorted and freed beside the caller's thread.
+
+#include "Failure.h"
+#include "FailureCodeOf.h"
+#include "VocabularyList.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Words of one to four characters from an alphabet of case pairs, å, ä, ö, a hyphen and an
+// accented letter, in a scrambled order; short words over a small alphabet repeat often.
+QStringList scrambledWords(int count)
+{
+    const QStringList alphabet{"a", "B", "k", "K", "v", "w", "z", "å", "ä", "Ä", "ö", "-", "é"};
+    QStringList words;
+    for (int i = 0; i < count; ++i) {
+        QString word;
+        for (int n = i * 2654435761u % 1000003, k = 0; k < 1 + i % 4; ++k, n /= 13)
+            word += alphabet.at(n % alphabet.size());
+        words << word;
+    }
+    return words;
+}
+
+// Distinct words, as a big word list holds them.
+QStringList distinctWords(int count)
+{
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words << QString::number(i * 7919 % count, 26).replace(QLatin1Char('0'), QChar(u'ä'));
+    return words;
+}
+
+} // namespace
+
+class TestVocabularyList : public QObject {
+    Q_OBJECT
+private slots:
+    void finnishOrder_data();
+    void finnishOrder();
+    void insertKeepsOrderAndRepeats();
+    void insertAgreesWithAssign_data();
+    void insertAgreesWithAssign();
+    void removeAndClear();
+    void largeListStaysQuick();
+    void throwingAfterSliceKeepsTheList_data();
+    void throwingAfterSliceKeepsTheList();
+    void afterSliceRunsOnTheCallersThread();
+    void bigListClearedAndDestroyed();
+    void swapExchangesWholeLists();
+};
+
+void TestVocabularyList::finnishOrder_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("å ä ö after z") << QStringList{"öljy", "äiti", "åke", "zeta", "auto"}
+                                   << QStringList{"auto", "zeta", "åke", "äiti", "öljy"};
+    QTest::newRow("lower case before capitalised")
+        << QStringList{"Kissa", "kissat", "kissa", "Auto", "auto"}
+        << QStringList{"auto", "Auto", "kissa", "Kissa", "kissat"};
+    QTest::newRow("capital Ä and Ö with their letters")
+        << QStringList{"Öljy", "Äiti", "äiti", "ovi", "öljy", "Zeta"}
+        << QStringList{"ovi", "Zeta", "äiti", "Äiti", "öljy", "Öljy"};
+    QTest::newRow("v and w apart")
+        << QStringList{"wc", "vuori", "vesi"} << QStringList{"vesi", "vuori", "wc"};
+    QTest::newRow("empty word first, prefix before longer")
+        << QStringList{"talot", "talo", ""} << QStringList{"", "talo", "talot"};
+    QTest::newRow("hyphen is not ignored")
+        << QStringList{"autotalli", "auto-talli"} << QStringList{"auto-talli", "autotalli"};
+    QTest::newRow("repeats all kept")
+        << QStringList{"öljy", "kissa", "Kissa", "kissa", "öljy", "kissa"}
+        << QStringList{"kissa", "kissa", "kissa", "Kissa", "öljy", "öljy"};
+    QTest::newRow("one word") << QStringList{"ä"} << QStringList{"ä"};
+    QTest::newRow("no words") << QStringList{} << QStringList{};
+}
+
+void TestVocabularyList::finnishOrder()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, sorted);
+    VocabularyList byAssign;
+    byAssign.assign(words);
+    QCOMPARE(byAssign.words(), sorted);
+    VocabularyList byInsert;
+    for (const QString& word : words)
+        byInsert.insert(word);
+    QCOMPARE(byInsert.words(), sorted);
+}
+
+void TestVocabularyList::insertKeepsOrderAndRepeats()
+{
+    VocabularyList list;
+    QCOMPARE(list.insert(QStringLiteral("kissa")), 0);
+    QCOMPARE(list.insert(QStringLiteral("auto")), 0);
+    QCOMPARE(list.insert(QStringLiteral("kissa")), 2);
+    QCOMPARE(list.insert(QStringLiteral("Kissa")), 3);
+    QCOMPARE(list.insertPosition(QStringLiteral("koira")), 4);
+    QCOMPARE(list.words(), (QStringList{"auto", "kissa", "kissa", "Kissa"}));
+    QCOMPARE(list.size(), 4);
+    QCOMPARE(list.at(3), QStringLiteral("Kissa"));
+}
+
+void TestVocabularyList::insertAgreesWithAssign_data()
+{
+    // Small lists are sorted on the caller's thread, big ones on two threads whose halves are
+    // merged apart: the order must not tell them apart.
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("scrambled, one thread") << scrambledWords(3000);
+    QTest::newRow("scrambled, two threads") << scrambledWords(20001);
+    QStringList repeats;
+    for (int i = 0; i < 6000; ++i)
+        repeats << (i % 3 == 0 ? "Kissa" : i % 3 == 1 ? "kissa" : "äiti");
+    QTest::newRow("three words repeated, two threads") << repeats;
+    QStringList sorted = distinctWords(9000);
+    VocabularyList order;
+    order.assign(sorted);
+    sorted = order.words();
+    QTest::newRow("already sorted") << sorted;
+    QStringList reversed(sorted.crbegin(), sorted.crend());
+    QTest::newRow("reversed") << reversed;
+}
+
+void TestVocabularyList::insertAgreesWithAssign()
+{
+    QFETCH(QStringList, words);
+    VocabularyList byAssign;
+    byAssign.assign(words);
+    VocabularyList byInsert;
+    for (const QString& word : words)
+        byInsert.insert(word);
+    QCOMPARE(byInsert.words(), byAssign.words());
+    const QStringList sorted = byAssign.words();
+    for (int i = 1; i < sorted.size(); ++i)
+        QVERIFY2(!byAssign.lessThan(sorted.at(i), sorted.at(i - 1)), qPrintable(sorted.at(i)));
+}
+
+void TestVocabularyList::removeAndClear()
+{
+    VocabularyList list;
+    list.assign({"c", "a", "b"});
+    list.removeAt(1);
+    QCOMPARE(list.words(), (QStringList{"a", "c"}));
+    list.clear();
+    QVERIFY(list.isEmpty());
+    QCOMPARE(list.insert(QStringLiteral("x")), 0);
+}
+
+void TestVocabularyList::largeListStaysQuick()
+{
+    // A full table's worth of words, then one more word inserted in the middle: the insert
+    // is a search and a move, so it stays far below the time of sorting the list again.
+    QStringList words;
+    for (int i = 0; i < 32767; ++i)
+        words << QString::number(i * 7919 % 32767, 26).replace(QLatin1Char('0'), QChar(u'ä'));
+    VocabularyList list;
+    QElapsedTimer sortTimer;
+    sortTimer.start();
+    list.assign(words);
+    const qint64 sortNs = sortTimer.nsecsElapsed();
+    QElapsedTimer insertTimer;
+    insertTimer.start();
+    for (int i = 0; i < 100; ++i)
+        list.insert(QStringLiteral("kkk") + QString::number(i, 26));
+    const qint64 insertNs = insertTimer.nsecsElapsed() / 100;
+    qInfo("assign of 32767: %.1f ms; one insert: %.1f us", sortNs / 1e6, insertNs / 1e3);
+    QVERIFY(insertNs * 20 < sortNs);
+    QCOMPARE(list.size(), 32867);
+}
+
+void TestVocabularyList::throwingAfterSliceKeepsTheList_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("throwAtCall"); // the call of afterSlice that throws
+    QTest::newRow("empty list, first call") << QStringList{} << 1;
+    QTest::newRow("small list, first call") << QStringList{"öljy", "auto", "Auto"} << 1;
+    QTest::newRow("big list, later call") << distinctWords(30000) << 40;
+}
+
+void TestVocabularyList::throwingAfterSliceKeepsTheList()
+{
+    // A pending exit stops the work; the list keeps what it held and takes work again.
+    QFETCH(QStringList, before);
+    QFETCH(int, throwAtCall);
+    VocabularyList list;
+    list.assign(before);
+    const QStringList held = list.words();
+    const QStringList words = distinctWords(200000);
+    int calls = 0;
+    auto throwing = [&] {
+        if (++calls == throwAtCall)
+            throw Failure(FailureCode::ExitRequested);
+    };
+    const int code = codeOf([&] { list.assign(words, throwing); });
+    if (calls < throwAtCall)
+        QSKIP("the sort ended before afterSlice was called often enough");
+    QCOMPARE(code, FailureCode::ExitRequested);
+    QCOMPARE(list.words(), held);
+    QCOMPARE(list.size(), held.size());
+    const int at = list.insert(QStringLiteral("kissa"));
+    QCOMPARE(list.at(at), QStringLiteral("kissa"));
+    list.removeAt(at);
+    QCOMPARE(list.words(), held);
+
+    list.assign(scrambledWords(5000));
+    VocabularyList byInsert;
+    for (const QString& word : scrambledWords(5000))
+        byInsert.insert(word);
+    QCOMPARE(list.words(), byInsert.words());
+}
+
+void TestVocabularyList::afterSliceRunsOnTheCallersThread()
+{
+    // afterSlice lets the caller's events run, so it must never run on a thread of the sort.
+    VocabularyList list;
+    QThread* const caller = QThread::currentThread();
+    int calls = 0;
+    int elsewhere = 0;
+    list.assign(distinctWords(100000), [&] {
+        ++calls;
+        if (QThread::currentThread() != caller)
+            ++elsewhere;
+    });
+    QCOMPARE(elsewhere, 0);
+    QVERIFY(calls > 0);
+    QCOMPARE(list.size(), 100000);
+    for (int i = 1; i < list.size(); i += 997)
+        QVERIFY(!list.lessThan(list.at(i), list.at(i - 1)));
+}
+
+void TestVocabularyList::bigListClearedAndDestroyed()
+{
+    // Big storage is freed apart from the caller: what the caller still shares must survive it,
+    // and the list must be empty and whole at once.
+    const QStringList words = distinctWords(60000);
+    QStringList shared;
+    {
+        VocabularyList list;
+        list.assign(words);
+        shared = list.words();
+        list.clear();
+        QVERIFY(list.isEmpty());
+        QCOMPARE(list.size(), 0);
+        QVERIFY(list.words().isEmpty());
+        QCOMPARE(list.insertPosition(QStringLiteral("kissa")), 0);
+        QCOMPARE(list.insert(QStringLiteral("kissa")), 0);
+        list.assign(words);
+        list.assign(scrambledWords(100));
+        QCOMPARE(list.size(), 100);
+        list.assign(words);
+        QCOMPARE(list.size(), words.size());
+    }
+    QCOMPARE(shared.size(), words.size());
+    QStringList given = words;
+    std::sort(given.begin(), given.end());
+    QStringList kept = shared;
+    std::sort(kept.begin(), kept.end());
+    QCOMPARE(kept, given);
+
+    auto owned = std::make_unique<VocabularyList>();
+    owned->assign(words);
+    const QString first = owned->at(0);
+    const QString last = owned->at(owned->size() - 1);
+    owned.reset();
+    QCOMPARE(first, shared.first());
+    QCOMPARE(last, shared.last());
+}
+
+void TestVocabularyList::swapExchangesWholeLists()
+{
+    // A list filled aside and swapped in keeps working as the one it replaced: keys and words
+    // go together.
+    VocabularyList shown;
+    shown.assign({"öljy", "auto"});
+    VocabularyList aside;
+    aside.assign(distinctWords(20000));
+    const QStringList filled = aside.words();
+    shown.swap(aside);
+    QCOMPARE(shown.words(), filled);
+    QCOMPARE(aside.words(), (QStringList{"auto", "öljy"}));
+    QCOMPARE(aside.insert(QStringLiteral("kissa")), 1);
+    const int at = shown.insert(QStringLiteral("kissa"));
+    QVERIFY(at > 0 && at < shown.size() - 1);
+    QVERIFY(!shown.lessThan(shown.at(at), shown.at(at - 1)));
+    QVERIFY(!shown.lessThan(shown.at(at + 1), shown.at(at)));
+    QCOMPARE(shown.insertPosition(QStringLiteral("kissa")), at + 1);
+}
+
+QTEST_GUILESS_MAIN(TestVocabularyList)
+#include "tst_vocabularylist.moc"
