@@ -12,7 +12,6 @@
 #include "VocabularyModel.h"
 #include "WordGenerator.h"
 
-
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
