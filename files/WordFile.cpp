@@ -10,6 +10,8 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <QStringDecoder>
+#include <QtAlgorithms>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -34,6 +36,28 @@ constexpr std::array<bool, 256> EndsUnquoted = [] {
     ends[','] = ends['\r'] = ends['\n'] = true;
     return ends;
 }();
+
+// The first comma or line end in [p, end), or end. Eight bytes at a time, as words go by at
+// start-up: a byte of x is zero where the word held the byte looked for, and
+// (x - 0x01..01) & ~x & 0x80..80 marks the lowest zero byte of x exactly (marks above it may
+// be false, and only the lowest is used).
+const char* unquotedFieldEnd(const char* p, const char* end)
+{
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 Highs = 0x8080808080808080ULL;
+    const auto zeroMarks = [](quint64 x) { return (x - Ones) & ~x & Highs; };
+    while (end - p >= 8) {
+        const quint64 v = qFromLittleEndian<quint64>(p);
+        const quint64 marks = zeroMarks(v ^ (Ones * ',')) | zeroMarks(v ^ (Ones * '\r')) |
+                              zeroMarks(v ^ (Ones * '\n'));
+        if (marks != 0)
+            return p + qCountTrailingZeroBits(marks) / 8;
+        p += 8;
+    }
+    while (p < end && !EndsUnquoted[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
 
 bool allZero(const char* data, qsizetype size)
 {
@@ -246,9 +270,7 @@ bool WordFieldReader::field(QByteArray* out)
         const char* const end = data + m_end;
         const char first = *begin;
         if (first != ' ' && first != '\t' && first != '"') {
-            const char* p = begin;
-            while (p < end && !EndsUnquoted[static_cast<unsigned char>(*p)])
-                ++p;
+            const char* p = unquotedFieldEnd(begin, end);
             if (p < end && p - begin <= FieldBound && (*p != '\r' || p + 1 < end)) {
                 // Into the room reserved ahead, without the general insert's checks.
                 const qsizetype size = out->size();
