@@ -85,7 +85,12 @@ FieldBytes readAllFieldBytes(WordFieldReader& reader, const std::function<void()
     return fields;
 }
 
-QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields)
+// afterEach runs after every DecodedPerCall fields decoded as well: a list of a million words
+// takes a while here too, but a field's decoding costs far less than its reading.
+constexpr std::size_t DecodedPerCall = 256;
+
+QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields,
+                        const std::function<void()>& afterEach)
 {
     QStringList list;
     list.reserve(static_cast<qsizetype>(fields.ends.size()));
@@ -93,6 +98,8 @@ QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields)
     for (const qsizetype end : fields.ends) {
         list.append(reader.decode(QByteArrayView(fields.bytes).sliced(start, end - start)));
         start = end;
+        if (afterEach && list.size() % DecodedPerCall == 0)
+            afterEach();
     }
     return list;
 }
@@ -346,7 +353,7 @@ QString WordFieldReader::decode(QByteArrayView field) const
 QStringList readTextFields(QIODevice& device, const QString& path)
 {
     WordFieldReader reader(device, path);
-    return decodedList(reader, readAllFieldBytes(reader, {}));
+    return decodedList(reader, readAllFieldBytes(reader, {}), {});
 }
 
 QStringList readWordListFile(const QString& path, BusyWindow* busy,
@@ -355,7 +362,7 @@ QStringList readWordListFile(const QString& path, BusyWindow* busy,
     return readFile(path, busy, [&](QFile& file) {
         WordFieldReader reader(file, path);
         reader.setProgress(afterEach);
-        return decodedList(reader, readAllFieldBytes(reader, afterEach));
+        return decodedList(reader, readAllFieldBytes(reader, afterEach), afterEach);
     });
 }
 
