@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QTimer>
 #include <QVariant>
@@ -145,6 +146,12 @@ QStringList windowCensus(const QWidget& window)
         lines << line;
     }
     std::sort(lines.begin(), lines.end());
+    // The icon's pictures go to the window manager with the window, so they are part of it.
+    QStringList sizes;
+    for (const QSize& size : window.windowIcon().availableSizes())
+        sizes << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    std::sort(sizes.begin(), sizes.end());
+    lines.prepend(QStringLiteral("icon %1").arg(sizes.join(QLatin1Char(' '))));
     lines.prepend(QStringLiteral("widgets %1 menu items %2").arg(widgets.size()).arg(actions));
     return lines;
 }

@@ -111,7 +111,11 @@ void buildWindow(QMainWindow& window, const Scale& s)
 {
     window.setObjectName(QStringLiteral("Floor"));
     window.setWindowTitle(QStringLiteral("Jorvaste 95"));
-    window.setWindowIcon(QIcon(QStringLiteral(":/floor/jorvaste95.png")));
+    // The program's icon in all its shipped sizes, which the window manager gets.
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/floor/jorvaste95-%1.png").arg(size));
+    window.setWindowIcon(icon);
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint);

@@ -10,8 +10,13 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <QStringDecoder>
+#include <QtAlgorithms>
+#include <QtEndian>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -24,6 +29,35 @@ namespace {
 // field to its bound (see skipHole).
 constexpr qsizetype ChunkSize = 64 * 1024;
 static_assert(ChunkSize >= FieldBound);
+
+// The bytes that end an unquoted field: the comma and the line ends.
+constexpr std::array<bool, 256> EndsUnquoted = [] {
+    std::array<bool, 256> ends{};
+    ends[','] = ends['\r'] = ends['\n'] = true;
+    return ends;
+}();
+
+// The first comma or line end in [p, end), or end. Eight bytes at a time, as words go by at
+// start-up: a byte of x is zero where the word held the byte looked for, and
+// (x - 0x01..01) & ~x & 0x80..80 marks the lowest zero byte of x exactly (marks above it may
+// be false, and only the lowest is used).
+const char* unquotedFieldEnd(const char* p, const char* end)
+{
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 Highs = 0x8080808080808080ULL;
+    const auto zeroMarks = [](quint64 x) { return (x - Ones) & ~x & Highs; };
+    while (end - p >= 8) {
+        const quint64 v = qFromLittleEndian<quint64>(p);
+        const quint64 marks = zeroMarks(v ^ (Ones * ',')) | zeroMarks(v ^ (Ones * '\r')) |
+                              zeroMarks(v ^ (Ones * '\n'));
+        if (marks != 0)
+            return p + qCountTrailingZeroBits(marks) / 8;
+        p += 8;
+    }
+    while (p < end && !EndsUnquoted[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
 
 bool allZero(const char* data, qsizetype size)
 {
@@ -51,7 +85,12 @@ FieldBytes readAllFieldBytes(WordFieldReader& reader, const std::function<void()
     return fields;
 }
 
-QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields)
+// afterEach runs after every DecodedPerCall fields decoded as well: a list of a million words
+// takes a while here too, but a field's decoding costs far less than its reading.
+constexpr std::size_t DecodedPerCall = 256;
+
+QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields,
+                        const std::function<void()>& afterEach)
 {
     QStringList list;
     list.reserve(static_cast<qsizetype>(fields.ends.size()));
@@ -59,17 +98,26 @@ QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields)
     for (const qsizetype end : fields.ends) {
         list.append(reader.decode(QByteArrayView(fields.bytes).sliced(start, end - start)));
         start = end;
+        if (afterEach && list.size() % DecodedPerCall == 0)
+            afterEach();
     }
     return list;
 }
 
+// The bytes of the fields a table keeps (within its budget, so 32-bit offsets do).
+struct TableBytes {
+    QByteArray bytes;
+    std::vector<WordTable::Offset> ends;
+};
+
 // The fields as the table keeps them: a Windows-1252 file's in one pass over all their bytes
 // (one byte is one character, so the ends stay), a UTF-8 file's field by field.
-WordTable::Words decodedWords(const WordFieldReader& reader, FieldBytes&& fields)
+WordTable::Words decodedWords(const WordFieldReader& reader, TableBytes&& fields)
 {
     WordTable::Words words;
     if (reader.encoding() == TextEncoding::Windows1252) {
         words.text = decodeWindows1252(fields.bytes);
+        fields.bytes = QByteArray();
         words.ends = std::move(fields.ends);
         return words;
     }
@@ -85,7 +133,7 @@ WordTable::Words decodedWords(const WordFieldReader& reader, FieldBytes&& fields
         if (field.size() >= FieldBound)
             field = field.first(utf8CharacterBoundary(field));
         out = decoder.appendToBuffer(out, field);
-        words.ends.push_back(out - base);
+        words.ends.push_back(static_cast<WordTable::Offset>(out - base));
         start = end;
     }
     words.text.truncate(out - base);
@@ -221,6 +269,26 @@ void WordFieldReader::take(QByteArray* out, qsizetype& room, bool& cut, char del
 
 bool WordFieldReader::field(QByteArray* out)
 {
+    // The common field, unquoted and ending within the chunk read, taken in one go (the same
+    // rules as below; a field that ends in CR needs the byte after it in the chunk too).
+    if (out && m_pos < m_end) {
+        const char* const data = m_chunk.constData();
+        const char* const begin = data + m_pos;
+        const char* const end = data + m_end;
+        const char first = *begin;
+        if (first != ' ' && first != '\t' && first != '"') {
+            const char* p = unquotedFieldEnd(begin, end);
+            if (p < end && p - begin <= FieldBound && (*p != '\r' || p + 1 < end)) {
+                // Into the room reserved ahead, without the general insert's checks.
+                const qsizetype size = out->size();
+                out->resize(size + (p - begin));
+                std::memcpy(out->data() + size, begin, static_cast<std::size_t>(p - begin));
+                p += *p == '\r' && p[1] == '\n' ? 2 : 1;
+                m_pos = p - data;
+                return true;
+            }
+        }
+    }
     m_inField = true;
     while (ensure() && (m_chunk.at(m_pos) == ' ' || m_chunk.at(m_pos) == '\t'))
         ++m_pos;
@@ -285,7 +353,7 @@ QString WordFieldReader::decode(QByteArrayView field) const
 QStringList readTextFields(QIODevice& device, const QString& path)
 {
     WordFieldReader reader(device, path);
-    return decodedList(reader, readAllFieldBytes(reader, {}));
+    return decodedList(reader, readAllFieldBytes(reader, {}), {});
 }
 
 QStringList readWordListFile(const QString& path, BusyWindow* busy,
@@ -294,7 +362,7 @@ QStringList readWordListFile(const QString& path, BusyWindow* busy,
     return readFile(path, busy, [&](QFile& file) {
         WordFieldReader reader(file, path);
         reader.setProgress(afterEach);
-        return decodedList(reader, readAllFieldBytes(reader, afterEach));
+        return decodedList(reader, readAllFieldBytes(reader, afterEach), afterEach);
     });
 }
 
@@ -308,7 +376,12 @@ void loadWordTableFrom(QIODevice& device, const QString& path, WordTable& table)
     reader.setProgress(letEvents);
     // The bytes past the table's capacity or budget are read too, so that the encoding is the
     // whole file's and a read error anywhere fails the load, but they are not cut into fields.
-    FieldBytes fields;
+    TableBytes fields;
+    // Room for the whole file (or the budget) at once: no copy as the bytes grow, and no
+    // pages of memory touched beyond those the bytes fill.
+    if (!device.isSequential())
+        fields.bytes.reserve(std::min(device.size() - device.pos(), WordTable::TextBudget));
+    fields.ends.reserve(WordTable::Capacity);
     bool storing = true;
     while (!reader.atEnd()) {
         if (storing) {
@@ -318,7 +391,7 @@ void loadWordTableFrom(QIODevice& device, const QString& path, WordTable& table)
                 fields.bytes.truncate(before);
                 storing = false;
             } else {
-                fields.ends.push_back(fields.bytes.size());
+                fields.ends.push_back(static_cast<WordTable::Offset>(fields.bytes.size()));
                 storing = fields.ends.size() < static_cast<std::size_t>(WordTable::Capacity);
             }
         }

@@ -87,9 +87,9 @@ private:
 QStringList readTextFields(QIODevice& device, const QString& path = {});
 
 // Every field of the file at path, decoded by the file's encoding. afterEach runs after each
-// field is read, and after each chunk read inside a long one. Throws Failure (53 missing).
-// The busy window, if given, is made busy after the file has opened and restored afterwards,
-// on failure too.
+// field is read, after each chunk read inside a long one, and after every 256 fields decoded.
+// Throws Failure (53 missing). The busy window, if given, is made busy after the file has
+// opened and restored afterwards, on failure too.
 QStringList readWordListFile(const QString& path, BusyWindow* busy = nullptr,
                              const std::function<void()>& afterEach = letEventsRun);
 

@@ -50,16 +50,18 @@ int WordTable::fillPacked(Words&& words)
     const qsizetype room = std::max<qsizetype>(0, TextBudget - length);
     if (tailEnd - tailStart > room)
         tailEnd = *(std::upper_bound(m_starts.begin() + n, m_starts.end(), tailStart + room) - 1);
-
-    std::vector<qsizetype> starts(Capacity + 1);
-    for (std::size_t i = 1; i <= first; ++i)
-        starts[i] = words.ends[i - 1];
-    for (std::size_t i = first + 1; i <= Capacity; ++i)
-        starts[i] = length + (std::min(m_starts[i], tailEnd) - tailStart);
+    // The only step that can fail (out of memory), taken while the table is still whole.
     words.text.append(QStringView(m_text).sliced(tailStart, tailEnd - tailStart));
 
+    // The offsets are rewritten in place: an entry past n moves by what its own offset and
+    // the tail's start say, so the tail goes first, before the entries up to n overwrite
+    // theirs.
+    for (std::size_t i = first + 1; i <= Capacity; ++i)
+        m_starts[i] =
+            static_cast<Offset>(length + (std::min<qsizetype>(m_starts[i], tailEnd) - tailStart));
+    for (std::size_t i = 1; i <= first; ++i)
+        m_starts[i] = words.ends[i - 1];
     m_text = std::move(words.text);
-    m_starts = std::move(starts);
     WordCount = n;
     WordIndex = 0;
     return n;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,17 +26,20 @@ public:
     // that would pass it; of the entries past its count, those beyond it read as "" again
     // (they are never drawn).
     static constexpr qsizetype TextBudget = 8 * 1024 * 1024;
+    // An offset into the words' text: within TextBudget, so 32 bits hold it (half the memory
+    // of 32,768 qsizetype offsets).
+    using Offset = std::uint32_t;
 
     // Words laid end to end, as a fill builds them: word i is text[ends[i - 1], ends[i])
     // (from 0 for the first).
     struct Words {
         QString text;
-        std::vector<qsizetype> ends;
+        std::vector<Offset> ends;
         int count() const { return static_cast<int>(ends.size()); }
         void append(QStringView word)
         {
             text += word;
-            ends.push_back(text.size());
+            ends.push_back(static_cast<Offset>(text.size()));
         }
     };
 
@@ -63,6 +67,7 @@ public:
 
 private:
     QString m_text;
-    // Capacity + 1 offsets into m_text: entry i is [m_starts[i], m_starts[i + 1]).
-    std::vector<qsizetype> m_starts;
+    // Capacity + 1 offsets into m_text: entry i is [m_starts[i], m_starts[i + 1]). A fill
+    // rewrites them in place once nothing can fail any more.
+    std::vector<Offset> m_starts;
 };

@@ -153,6 +153,15 @@ void TestWordFile::readsFields_data()
         << QByteArray("ab\032cd\r\n\032") << QStringList{"ab\032cd", "\032"};
     QTest::newRow("Windows-1252 letters")
         << QByteArray("\xe4\xf6\xc4\xd6\x80") << QStringList{"äöÄÖ€"};
+    // The end of a field is looked for eight bytes at a time: ends on each side of such a
+    // step, two ends within one, and bytes of 0x80 and up (0x81 = ',' + 0x55) around them.
+    QTest::newRow("ends around eight-byte steps")
+        << QByteArray("abcdefg,abcdefgh\rabcdefghi\nabcdefghijklmno,abcdefghijklmnop\r\nq")
+        << QStringList{"abcdefg",         "abcdefgh",         "abcdefghi",
+                       "abcdefghijklmno", "abcdefghijklmnop", "q"};
+    QTest::newRow("two ends in one step, high bytes")
+        << QByteArray("a,b\n\x81\x8d\xe4\xe4\xe4\xe4\xe4\xe4\xe4\xe4\xe4,\xff\x2b\x0b\x09")
+        << QStringList{"a", "b", "\u0081\u008däääääääää", "ÿ+\u000b\t"};
     QTest::newRow("CR LF split between chunks")
         << (chunkWord.toLatin1() + "\r\nb") << QStringList{chunkWord, "b"};
     QTest::newRow("field across chunks")
