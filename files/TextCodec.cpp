@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -67,14 +68,40 @@ bool asciiWord(const char* p)
 
 } // namespace
 
+// Whether one of the eight bytes of word lies in 0x80-0x9F, the only ones Latin-1 reads
+// differently: a byte b does when b & 0xE0 is 0x80, that is when (b & 0xE0) ^ 0x80 is a zero byte.
+inline bool holdsHighControl(quint64 word)
+{
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 Tops = 0x8080808080808080ULL;
+    const quint64 x = (word & 0xE0E0E0E0E0E0E0E0ULL) ^ Tops;
+    return ((x - Ones) & ~x & Tops) != 0;
+}
+
 QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text = QString::fromLatin1(bytes.data(), bytes.size());
-    QChar* data = text.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = data[i].unicode();
-        if (c >= 0x80 && c < 0xA0)
-            data[i] = QChar(High[c - 0x80]);
+    const char* in = bytes.data();
+    const qsizetype size = bytes.size();
+    QChar* data = nullptr;
+    // Most text holds none of the bytes 0x80-0x9F; they are looked for eight at a time, and
+    // only a block holding one is mended character by character.
+    for (qsizetype block = 0; block < size; block += 8) {
+        const qsizetype end = std::min(block + 8, size);
+        if (end - block == 8) {
+            quint64 word;
+            std::memcpy(&word, in + block, 8);
+            if (!holdsHighControl(word))
+                continue;
+        }
+        for (qsizetype i = block; i < end; ++i) {
+            const auto b = static_cast<unsigned char>(in[i]);
+            if (b >= 0x80 && b < 0xA0) {
+                if (!data)
+                    data = text.data();
+                data[i] = QChar(High[b - 0x80]);
+            }
+        }
     }
     return text;
 }

@@ -34,6 +34,17 @@ void TestTextCodec::decodesEveryByteAsIcuDoes()
     QCOMPARE(decodeWindows1252(all), reference);
     for (int b = 0; b < 256; ++b)
         QCOMPARE(decodeWindows1252(all.mid(b, 1)), reference.mid(b, 1));
+    // Each byte alone among letters, at every place of the eight-byte blocks the decoder looks
+    // at and in the short tail after them.
+    for (int b = 0x7E; b < 0xA2; ++b) {
+        for (int at = 0; at < 19; ++at) {
+            QByteArray text(19, 'a');
+            text[at] = static_cast<char>(b);
+            QString expected(19, u'a');
+            expected[at] = reference.at(b);
+            QCOMPARE(decodeWindows1252(text), expected);
+        }
+    }
     QCOMPARE(encodeWindows1252(reference), all);
 }
 
