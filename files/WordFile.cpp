@@ -51,7 +51,10 @@ FieldBytes readAllFieldBytes(WordFieldReader& reader, const std::function<void()
     return fields;
 }
 
-QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields)
+// Decoding a million fields takes some hundred milliseconds, so afterEach runs between them as
+// it does between the reads.
+QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields,
+                        const std::function<void()>& afterEach)
 {
     QStringList list;
     list.reserve(static_cast<qsizetype>(fields.ends.size()));
@@ -59,6 +62,8 @@ QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields)
     for (const qsizetype end : fields.ends) {
         list.append(reader.decode(QByteArrayView(fields.bytes).sliced(start, end - start)));
         start = end;
+        if (afterEach)
+            afterEach();
     }
     return list;
 }
@@ -285,7 +290,7 @@ QString WordFieldReader::decode(QByteArrayView field) const
 QStringList readTextFields(QIODevice& device, const QString& path)
 {
     WordFieldReader reader(device, path);
-    return decodedList(reader, readAllFieldBytes(reader, {}));
+    return decodedList(reader, readAllFieldBytes(reader, {}), {});
 }
 
 QStringList readWordListFile(const QString& path, BusyWindow* busy,
@@ -294,7 +299,7 @@ QStringList readWordListFile(const QString& path, BusyWindow* busy,
     return readFile(path, busy, [&](QFile& file) {
         WordFieldReader reader(file, path);
         reader.setProgress(afterEach);
-        return decodedList(reader, readAllFieldBytes(reader, afterEach));
+        return decodedList(reader, readAllFieldBytes(reader, afterEach), afterEach);
     });
 }
 

@@ -87,7 +87,8 @@ private:
 QStringList readTextFields(QIODevice& device, const QString& path = {});
 
 // Every field of the file at path, decoded by the file's encoding. afterEach runs after each
-// field is read, and after each chunk read inside a long one. Throws Failure (53 missing).
+// field is read, after each chunk read inside a long one, and after each field is decoded
+// (the encoding is known only once the whole file is read). Throws Failure (53 missing).
 // The busy window, if given, is made busy after the file has opened and restored afterwards,
 // on failure too.
 QStringList readWordListFile(const QString& path, BusyWindow* busy = nullptr,

@@ -465,7 +465,8 @@ void TestWordFile::eventsRunAfterEachWord()
     QCOMPARE(saved, 7);
     int read = 0;
     readWordListFile(path, nullptr, [&] { ++read; });
-    QCOMPARE(read, 7);
+    // Once as each word is read and once as it is decoded.
+    QCOMPARE(read, 14);
 }
 
 QTEST_GUILESS_MAIN(TestWordFile)
