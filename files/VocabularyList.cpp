@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,16 @@ bool less(const QCollatorSortKey& keyA, const QString& a, const QCollatorSortKey
 {
     const int byKey = keyA.compare(keyB);
     return byKey != 0 ? byKey < 0 : a < b;
+}
+
+// glibc keeps small freed blocks aside and merges them all at the next big allocation: after
+// 100,000 items freed, that one allocation (the list view's, as it shows the new list) took
+// 30-45 ms. A big allocation every so many freed items merges them a few at a time.
+constexpr std::size_t ConsolidateEvery = 256;
+void consolidateFreedBlocks()
+{
+    void* volatile block = std::malloc(4096);
+    std::free(block);
 }
 
 // How many items the freeing thread frees between two yields.
@@ -429,6 +440,8 @@ void VocabularyList::clear(const std::function<void()>& afterSlice)
             m_keys.pop_back();
             if (!m_words.isEmpty())
                 m_words.removeLast();
+            if (m_keys.size() % ConsolidateEvery == 0)
+                consolidateFreedBlocks();
             afterSlice();
         }
     } catch (...) {
