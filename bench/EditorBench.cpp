@@ -116,6 +116,16 @@ private:
     Clock::duration m_longest{};
 };
 
+// Ends a floor's iteration. A floor runs no events, so its longest freeze is its longest
+// iteration; every editor row reports one, and the rows print as one table.
+void floorIterationDone(benchmark::State& state, Clock::time_point start, double& longestMs)
+{
+    const double seconds = secondsSince(start);
+    state.SetIterationTime(seconds);
+    longestMs = std::max(longestMs, seconds * 1000);
+    state.counters["freeze_ms"] = longestMs;
+}
+
 // A whole word list's worth of words beyond the table's capacity, as a word-list file, made
 // once per run and size.
 struct BigList {
@@ -159,12 +169,16 @@ void openMeasured(benchmark::State& state)
 {
     const BenchData& data = BenchData::get();
     Editor editor;
+    FreezeMeter freeze;
     for (auto _ : state) {
         settle();
         const auto start = Clock::now();
+        freeze.start();
         editor.open(data.filePath);
+        freeze.stop();
         state.SetIterationTime(secondsSince(start));
     }
+    freeze.report(state);
     if (editor.size() != BenchData::WordCount || !editor.fake.messages.informed.isEmpty())
         state.SkipWithError("OpenFile did not give the file's words");
 }
@@ -173,10 +187,11 @@ void openFloor(benchmark::State& state)
 {
     const BenchData& data = BenchData::get();
     QStringList sorted;
+    double longestMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         sorted = floorSortFinnish(floorReadWords(data.filePath));
-        state.SetIterationTime(secondsSince(start));
+        floorIterationDone(state, start, longestMs);
     }
     if (sorted.size() != BenchData::WordCount)
         state.SkipWithError("the floor did not give the file's words");
@@ -190,11 +205,14 @@ void addNewMeasured(benchmark::State& state)
     editor.open(data.filePath);
     settle();
     int turn = 0;
+    FreezeMeter freeze;
     for (auto _ : state) {
         const QString& word = data.otherWords.at(turn++ % data.otherWords.size());
         const int before = editor.size();
         const auto start = Clock::now();
+        freeze.start();
         editor.add(word);
+        freeze.stop();
         state.SetIterationTime(secondsSince(start));
         if (editor.size() != before + 1) {
             state.SkipWithError("Add did not add the new word");
@@ -203,6 +221,7 @@ void addNewMeasured(benchmark::State& state)
         editor.removeWord(word);
         settle();
     }
+    freeze.report(state);
 }
 
 // The last word of the sorted list: the search runs over every item before it finds it.
@@ -212,17 +231,21 @@ void addDuplicateMeasured(benchmark::State& state)
     editor.open(BenchData::get().filePath);
     settle();
     const QString word = editor.window->core().list().at(editor.size() - 1);
+    FreezeMeter freeze;
     for (auto _ : state) {
         editor.fake.messages.informed.clear();
         settle();
         const auto start = Clock::now();
+        freeze.start();
         editor.add(word);
+        freeze.stop();
         state.SetIterationTime(secondsSince(start));
         if (editor.fake.messages.informed.size() != 1) {
             state.SkipWithError("Add did not find the duplicate");
             break;
         }
     }
+    freeze.report(state);
 }
 
 void addFloor(benchmark::State& state, bool duplicate)
@@ -231,11 +254,12 @@ void addFloor(benchmark::State& state, bool duplicate)
     const QStringList list = floorSortFinnish(data.words);
     const QString word = duplicate ? list.last() : data.otherWords.first();
     qsizetype found = 0;
+    double longestMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         found = list.indexOf(word);
         benchmark::DoNotOptimize(found);
-        state.SetIterationTime(secondsSince(start));
+        floorIterationDone(state, start, longestMs);
     }
     if ((found >= 0) != duplicate)
         state.SkipWithError("the floor's search went wrong");
@@ -273,6 +297,7 @@ void handOverMeasured(benchmark::State& state)
 void handOverFloor(benchmark::State& state)
 {
     const BenchData& data = BenchData::get();
+    double longestMs = 0;
     for (auto _ : state) {
         // A table never filled, as the hand-over's is in these runs.
         std::vector<QString> table(static_cast<std::size_t>(BenchData::WordCount));
@@ -285,7 +310,7 @@ void handOverFloor(benchmark::State& state)
         for (int i = 0; i < n; ++i)
             table[static_cast<std::size_t>(i)] = list.at(i);
         benchmark::DoNotOptimize(table.data());
-        state.SetIterationTime(secondsSince(start));
+        floorIterationDone(state, start, longestMs);
     }
 }
 
@@ -314,10 +339,11 @@ void openBigFloor(benchmark::State& state, int count)
 {
     const BigList& data = BigList::get(count);
     QStringList sorted;
+    double longestMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         sorted = floorSortFinnish(floorReadWords(data.filePath));
-        state.SetIterationTime(secondsSince(start));
+        floorIterationDone(state, start, longestMs);
     }
     if (sorted.size() != count)
         state.SkipWithError("the floor did not give the file's words");
@@ -351,11 +377,12 @@ void addBigFloor(benchmark::State& state, int count)
 {
     const BigList& data = BigList::get(count);
     qsizetype found = 0;
+    double longestMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         found = data.sorted.indexOf(data.otherWord);
         benchmark::DoNotOptimize(found);
-        state.SetIterationTime(secondsSince(start));
+        floorIterationDone(state, start, longestMs);
     }
     if (found >= 0)
         state.SkipWithError("the floor's search went wrong");
@@ -409,10 +436,11 @@ void assignFloor(benchmark::State& state, int count)
 {
     const BigList& data = BigList::get(count);
     QStringList sorted;
+    double longestMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         sorted = floorSortFinnish(data.words);
-        state.SetIterationTime(secondsSince(start));
+        floorIterationDone(state, start, longestMs);
     }
     if (sorted.size() != count)
         state.SkipWithError("the floor lost words");

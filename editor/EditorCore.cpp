@@ -170,7 +170,8 @@ void EditorCore::newList()
         // Yes and then Cancel means the user still wants the words: New stops there.
         if (offerToSave())
             saveAfterYes(Asked::ByNewOrOpen);
-        replaceWords({}, {});
+        VocabularyList old;
+        replaceWords({}, {}, old);
     }
     startUnnamed();
 }
@@ -285,14 +286,16 @@ QString EditorCore::OpenFile()
     const QString remembered = stripBlanks(CaptionHead());
     BusyScope busy(m_frontEnd, true);
     ReadingBusy reading(busy);
+    // The read, the sort and the freeing of the old items let events run in the same time
+    // slices, not after each word.
+    EventSlices events({}, m_sliceMs);
+    const auto afterEach = [&events] { events(); };
+    VocabularyList old;
     try {
         // Read whole into a staging list: a read that fails part-way leaves the list as it
-        // was, so a later Save cannot put a partial list over the file. The read and the sort
-        // let events run in the same time slices, not after each word.
-        EventSlices events({}, m_sliceMs);
-        const auto afterEach = [&events] { events(); };
+        // was, so a later Save cannot put a partial list over the file.
         QStringList words = readWordListFile(m_state.EditorFilePath, &reading, afterEach);
-        replaceWords(std::move(words), afterEach);
+        replaceWords(std::move(words), afterEach, old);
     } catch (const Failure& failure) {
         if (failure.code() == FailureCode::ExitRequested)
             throw;
@@ -303,14 +306,18 @@ QString EditorCore::OpenFile()
     m_state.AddedCount = 0;
     m_state.DeletedCount = 0;
     m_state.SavedPath = m_state.EditorFilePath;
+    // Freed on this thread: a million items freed on another would contend with the window's
+    // thread for the allocator for most of a second, as the next command allocates.
+    old.clear(afterEach);
     return {};
 }
 
-void EditorCore::replaceWords(QStringList words, const std::function<void()>& afterSlice)
+void EditorCore::replaceWords(QStringList words, const std::function<void()>& afterSlice,
+                              VocabularyList& old)
 {
     // The words are sorted aside, with events running, and swapped in whole between the
     // view's begin and end of a reset, so the view never sees a list half replaced and its
-    // reset costs no longer than the swap. The old items are freed with fresh.
+    // reset costs no longer than the swap. The old items are left in old.
     VocabularyList fresh;
     if (!words.isEmpty())
         fresh.assign(std::move(words), afterSlice);
@@ -319,6 +326,7 @@ void EditorCore::replaceWords(QStringList words, const std::function<void()>& af
     m_list.swap(fresh);
     if (m_watcher)
         m_watcher->endReset();
+    old.swap(fresh);
 }
 
 ClosingResult EditorCore::close(WordTable& table)

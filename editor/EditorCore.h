@@ -103,7 +103,8 @@ private:
     // Writes the list to EditorFilePath; throws Failure.
     void SaveFile();
     void handOver(WordTable& table, ClosingResult& result);
-    void replaceWords(QStringList words, const std::function<void()>& afterSlice);
+    void replaceWords(QStringList words, const std::function<void()>& afterSlice,
+                      VocabularyList& old);
     void startUnnamed();
 
     FileDialog& m_dialog;

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -45,6 +47,39 @@ bool less(const QCollatorSortKey& keyA, const QString& a, const QCollatorSortKey
     return byKey != 0 ? byKey < 0 : a < b;
 }
 
+// glibc keeps small freed blocks aside and merges them all at the next big allocation: after
+// 100,000 items freed, that one allocation (the list view's, as it shows the new list) took
+// 30-45 ms. A big allocation every so many freed items merges them a few at a time.
+constexpr std::size_t ConsolidateEvery = 256;
+void consolidateFreedBlocks()
+{
+    void* volatile block = std::malloc(4096);
+    std::free(block);
+}
+
+// How many items the freeing thread frees between two yields.
+constexpr qsizetype FreeChunk = 4096;
+
+// Frees the items from the back a chunk at a time, yielding between chunks: freed in one go,
+// a million items keep the allocator and a core busy for long enough that the window's
+// thread, allocating for the next command meanwhile, stalls for a hundred milliseconds and
+// more. A list still shared elsewhere is only let go, which frees nothing of its items.
+template <typename Items> void freeInChunks(Items& items)
+{
+    if constexpr (std::is_same_v<Items, QStringList>) {
+        if (!items.isDetached()) {
+            items = Items();
+            return;
+        }
+    }
+    while (!items.empty()) {
+        const auto size = static_cast<qsizetype>(items.size());
+        items.erase(items.end() - std::min(size, FreeChunk), items.end());
+        std::this_thread::yield();
+    }
+    items = Items();
+}
+
 // Frees what it is given on a thread of its own when that is big enough for the freeing to be
 // felt (a million words take a few hundred milliseconds). The thread is detached: it touches
 // nothing but what it owns, and the process may end before it does.
@@ -53,7 +88,10 @@ template <typename T> void releaseApart(std::unique_ptr<T> owned, qsizetype item
     if (items < ThreadsFrom)
         return;
     try {
-        std::thread([owned = std::move(owned)]() mutable { owned.reset(); }).detach();
+        std::thread([owned = std::move(owned)]() mutable {
+            owned->freeInChunks();
+            owned.reset();
+        }).detach();
     } catch (...) {
         // No thread to be had (nor memory for one): what the thread would have owned has
         // been freed here instead.
@@ -84,6 +122,7 @@ struct SortJob {
     QStringList sortedWords;
     std::vector<QCollatorSortKey> sortedKeys;
     QString* sortedWordsData = nullptr;
+    std::array<std::vector<Keyed>, 2> scratch;
 
     qsizetype count() const { return words.size(); }
     bool itemLess(const Keyed& a, const Keyed& b) const
@@ -91,6 +130,15 @@ struct SortJob {
         return less(a.key, words.at(a.index), b.key, words.at(b.index));
     }
 
+    void freeInChunks()
+    {
+        for (std::size_t half = 0; half < 2; ++half) {
+            ::freeInChunks(halves[half]);
+            ::freeInChunks(scratch[half]);
+        }
+        ::freeInChunks(sortedKeys);
+        ::freeInChunks(sortedWords);
+    }
     void sortHalf(int half, const Tick& tick);
     void makeOutput(const QCollator& collator);
     qsizetype firstHalfSplit(qsizetype outputs) const;
@@ -125,7 +173,15 @@ void SortJob::sortHalf(int half, const Tick& tick)
                   keyed.begin() + static_cast<std::ptrdiff_t>(std::min(b + Block, n)), itemOrder);
         tick();
     }
-    std::vector<Keyed> scratch(n, Keyed{collator.sortKey(QString()), 0});
+    // Filled an item at a time, like everything here of the list's length, and kept with the
+    // job, so that it is freed apart from the caller's thread.
+    std::vector<Keyed>& scratch = this->scratch[static_cast<std::size_t>(half)];
+    scratch.reserve(n);
+    const Keyed placeholder{collator.sortKey(QString()), 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        scratch.push_back(placeholder);
+        tick();
+    }
     std::vector<Keyed>* from = &keyed;
     std::vector<Keyed>* to = &scratch;
     for (std::size_t width = Block; width < n; width *= 2) {
@@ -304,6 +360,12 @@ void runSort(SortJob& job, const std::function<void()>& afterSlice)
 struct Storage {
     QStringList words;
     std::vector<QCollatorSortKey> keys;
+
+    void freeInChunks()
+    {
+        ::freeInChunks(keys);
+        ::freeInChunks(words);
+    }
 };
 
 } // namespace
@@ -366,6 +428,27 @@ void VocabularyList::clear()
     }
     m_words = QStringList();
     m_keys = std::vector<QCollatorSortKey>();
+}
+
+void VocabularyList::clear(const std::function<void()>& afterSlice)
+{
+    // Items shared with another list are only let go, which frees nothing of them.
+    if (!m_words.isDetached())
+        m_words = QStringList();
+    try {
+        while (!m_keys.empty()) {
+            m_keys.pop_back();
+            if (!m_words.isEmpty())
+                m_words.removeLast();
+            if (m_keys.size() % ConsolidateEvery == 0)
+                consolidateFreedBlocks();
+            afterSlice();
+        }
+    } catch (...) {
+        clear();
+        throw;
+    }
+    clear();
 }
 
 void VocabularyList::swap(VocabularyList& other) noexcept

@@ -37,6 +37,10 @@ public:
     void removeAt(int index);
     // Empties the list at once; big storage is freed apart from the caller's thread.
     void clear();
+    // Empties the list here, an item at a time with afterSlice between items, so that its
+    // freeing contends with no other thread for the allocator. When afterSlice throws, the
+    // rest goes as clear() frees it and the exception passes on.
+    void clear(const std::function<void()>& afterSlice);
     // Exchanges the items with other's at once: a list filled aside takes the place of the
     // one a view shows, between the view's begin and end of a reset.
     void swap(VocabularyList& other) noexcept;

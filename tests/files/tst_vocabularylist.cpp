@@ -55,6 +55,8 @@ private slots:
     void afterSliceRunsOnTheCallersThread();
     void bigListClearedAndDestroyed();
     void swapExchangesWholeLists();
+    void clearBetweenSlices_data();
+    void clearBetweenSlices();
 };
 
 void TestVocabularyList::finnishOrder_data()
@@ -291,6 +293,51 @@ void TestVocabularyList::swapExchangesWholeLists()
     QVERIFY(!shown.lessThan(shown.at(at), shown.at(at - 1)));
     QVERIFY(!shown.lessThan(shown.at(at + 1), shown.at(at)));
     QCOMPARE(shown.insertPosition(QStringLiteral("kissa")), at + 1);
+}
+
+void TestVocabularyList::clearBetweenSlices_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<int>("throwAt"); // 0: never
+    QTest::newRow("small") << 3 << false << 0;
+    QTest::newRow("big") << 30000 << false << 0;
+    QTest::newRow("big, its words shared") << 30000 << true << 0;
+    QTest::newRow("throwing part-way") << 30000 << false << 40;
+    QTest::newRow("shared, throwing part-way") << 30000 << true << 40;
+}
+
+void TestVocabularyList::clearBetweenSlices()
+{
+    // Emptied on the caller's thread with afterSlice between items; a throw passes on and
+    // still leaves the list empty and usable, and words shared elsewhere survive either way.
+    QFETCH(int, items);
+    QFETCH(bool, shared);
+    QFETCH(int, throwAt);
+    VocabularyList list;
+    list.assign(distinctWords(items));
+    const QStringList sorted = shared ? list.words() : QStringList();
+    int calls = 0;
+    const auto afterSlice = [&] {
+        if (++calls == throwAt)
+            throw Failure(FailureCode::ExitRequested);
+    };
+    if (throwAt > 0)
+        QCOMPARE(codeOf([&] { list.clear(afterSlice); }), FailureCode::ExitRequested);
+    else
+        list.clear(afterSlice);
+    QCOMPARE(calls, throwAt > 0 ? throwAt : items);
+    QVERIFY(list.isEmpty());
+    QVERIFY(list.words().isEmpty());
+    QCOMPARE(list.insert(QStringLiteral("kissa")), 0);
+    QCOMPARE(list.size(), 1);
+    if (shared) {
+        QCOMPARE(sorted.size(), items);
+        QVERIFY(
+            std::is_sorted(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) {
+                return list.lessThan(a, b);
+            }));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVocabularyList)

@@ -74,6 +74,10 @@ EditorLayout::EditorLayout(QMainWindow& window, double dpi)
     txtSana->setMaxLength(23);
     lstSanasto = place(new QListView(client), "lstSanasto", t, 420, 840, 2175, 2400);
     lstSanasto->setUniformItemSizes(true);
+    // A million items take the view some 50-100 ms to lay out in one go; in batches between
+    // events (a couple of milliseconds each) the window keeps answering while the list shows.
+    lstSanasto->setLayoutMode(QListView::Batched);
+    lstSanasto->setBatchSize(20000);
     lstSanasto->setSelectionMode(QAbstractItemView::SingleSelection);
     lstSanasto->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cmdLisää = place(new QPushButton(QStringLiteral("Lisää &sana"), client), "cmdLisää", t, 2760,
