@@ -335,18 +335,25 @@ void openBigMeasured(benchmark::State& state, int count)
         state.SkipWithError("OpenFile did not give the file's words");
 }
 
-void openBigFloor(benchmark::State& state, int count)
+// The least work that gives a sorted list of count words: from the file (fromFile) or from
+// the words already in memory.
+void sortedFloor(benchmark::State& state, int count, bool fromFile)
 {
     const BigList& data = BigList::get(count);
     QStringList sorted;
     double longestMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        sorted = floorSortFinnish(floorReadWords(data.filePath));
+        sorted = floorSortFinnish(fromFile ? floorReadWords(data.filePath) : data.words);
         floorIterationDone(state, start, longestMs);
     }
     if (sorted.size() != count)
         state.SkipWithError("the floor did not give the file's words");
+}
+
+void openBigFloor(benchmark::State& state, int count)
+{
+    sortedFloor(state, count, true);
 }
 
 // Adding a word that is not among count words; the list is then put back as it was.
@@ -434,16 +441,7 @@ void assignMeasured(benchmark::State& state, int count)
 
 void assignFloor(benchmark::State& state, int count)
 {
-    const BigList& data = BigList::get(count);
-    QStringList sorted;
-    double longestMs = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        sorted = floorSortFinnish(data.words);
-        floorIterationDone(state, start, longestMs);
-    }
-    if (sorted.size() != count)
-        state.SkipWithError("the floor lost words");
+    sortedFloor(state, count, false);
 }
 
 } // namespace
