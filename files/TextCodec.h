@@ -32,9 +32,6 @@ public:
     {
         return isUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     }
-    bool hasBom() const { return m_bom; }
-    // Whether anything fed so far breaks the UTF-8 rules (a sequence still open is not).
-    bool invalid() const { return m_invalid; }
 
 private:
     qint64 m_seen = 0; // bytes fed, counted up to the byte-order mark's length

@@ -67,6 +67,15 @@ bool allZero(const char* data, qsizetype size)
     return true;
 }
 
+// A field as it is decoded: one of a UTF-8 file that reached the bound loses the character the
+// bound cut through.
+QByteArrayView withinBound(TextEncoding encoding, QByteArrayView field)
+{
+    if (encoding == TextEncoding::Utf8 && field.size() >= FieldBound)
+        return field.first(utf8CharacterBoundary(field));
+    return field;
+}
+
 // The bytes of every field of the reader's file, end to end, and where each ends.
 struct FieldBytes {
     QByteArray bytes;
@@ -129,10 +138,8 @@ WordTable::Words decodedWords(const WordFieldReader& reader, TableBytes&& fields
     words.ends.reserve(fields.ends.size());
     qsizetype start = 0;
     for (const qsizetype end : fields.ends) {
-        QByteArrayView field = QByteArrayView(fields.bytes).sliced(start, end - start);
-        if (field.size() >= FieldBound)
-            field = field.first(utf8CharacterBoundary(field));
-        out = decoder.appendToBuffer(out, field);
+        const QByteArrayView field = QByteArrayView(fields.bytes).sliced(start, end - start);
+        out = decoder.appendToBuffer(out, withinBound(TextEncoding::Utf8, field));
         words.ends.push_back(static_cast<WordTable::Offset>(out - base));
         start = end;
     }
@@ -329,11 +336,6 @@ bool WordFieldReader::appendWordField(QByteArray& out)
     return field(&out);
 }
 
-void WordFieldReader::skipWordField()
-{
-    field(nullptr);
-}
-
 void WordFieldReader::skipToEnd()
 {
     m_inField = true; // so that the progress hook runs after each chunk
@@ -345,9 +347,7 @@ void WordFieldReader::skipToEnd()
 QString WordFieldReader::decode(QByteArrayView field) const
 {
     const TextEncoding encoding = m_detector.encoding();
-    if (encoding == TextEncoding::Utf8 && field.size() >= FieldBound)
-        field = field.first(utf8CharacterBoundary(field));
-    return decodeAs(encoding, field);
+    return decodeAs(encoding, withinBound(encoding, field));
 }
 
 QStringList readTextFields(QIODevice& device, const QString& path)

@@ -47,8 +47,6 @@ public:
     QByteArray ReadWordField();
     // The same, appended to out; false when the field was longer than FieldBound.
     bool appendWordField(QByteArray& out);
-    // Reads past the next field, holding none of it.
-    void skipWordField();
     // Reads the rest of the file, for its encoding and its read errors only: no field is cut.
     void skipToEnd();
 

@@ -21,10 +21,6 @@
 #include <QLayout>
 #include <QPushButton>
 
-namespace {
-
-} // namespace
-
 GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
     : QMainWindow(parent), m_run(run), m_platform(platform),
       m_guard(m_platform.messages, *this, [this] { endBusy(); }), m_cues(ProgramDir())
