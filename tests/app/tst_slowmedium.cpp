@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int Patience = 60000;
-// The table's capacity, in lines of "sana\r\n".
-constexpr qint64 TableBytes = 32767 * 6;
 // The reader's chunk.
 constexpr qint64 Chunk = 64 * 1024;
 
@@ -71,11 +69,16 @@ void TestSlowMedium::terminationEndsTheRun_data()
     QTest::addColumn<QByteArray>("vocabulary");
     QTest::addColumn<qint64>("from"); // the signal once the load has read this far
     QTest::addColumn<qint64>("before");
-    // Some minutes of reading at 0.3 s a chunk: the run must not wait for them.
-    const QByteArray words = QByteArray("sana\r\n").repeated(2000000);
-    QTest::newRow("among the table's words") << words << Chunk << TableBytes;
-    QTest::newRow("past the table's words") << words << TableBytes + Chunk << qint64(words.size());
-    QTest::newRow("inside a long field") << QByteArray(12000000, 'a') << Chunk << 2 * Chunk;
+    // Each some minutes of reading at 0.3 s a chunk: the run must not wait for them. The
+    // program may read a few chunks at full speed before the tracer is in place.
+    const QByteArray shortWords = QByteArray("sana\r\n").repeated(2000000);
+    const QByteArray longWord = QByteArray(100, 'a') + "\r\n";
+    const QByteArray longWords = longWord.repeated(2 * 32767);
+    QTest::newRow("among the table's words")
+        << longWords << Chunk << qint64(32767 * longWord.size());
+    QTest::newRow("past the table's words")
+        << shortWords << qint64(32767 * 6) + Chunk << qint64(shortWords.size());
+    QTest::newRow("inside a long field") << QByteArray(12000000, 'a') << Chunk << qint64(12000000);
 }
 
 void TestSlowMedium::terminationEndsTheRun()
