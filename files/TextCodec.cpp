@@ -208,8 +208,107 @@ QString decodeUtf8(QByteArrayView bytes)
     return decodeAs(TextEncoding::Utf8, bytes);
 }
 
+std::optional<ByteOrder> utf16ByteOrder(QByteArrayView start)
+{
+    if (start.startsWith(QByteArrayView(Utf16LeBom, Utf16BomSize)))
+        return ByteOrder::LittleEndian;
+    if (start.startsWith(QByteArrayView(Utf16BeBom, Utf16BomSize)))
+        return ByteOrder::BigEndian;
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr char16_t Replacement = 0xFFFD;
+
+char* putUtf8(char32_t c, char* out)
+{
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+} // namespace
+
+char* Utf16ToUtf8::unit(char16_t u, char* out)
+{
+    const bool high = u >= 0xD800 && u < 0xDC00;
+    const bool low = u >= 0xDC00 && u < 0xE000;
+    if (m_high != 0) {
+        const char16_t first = m_high;
+        m_high = 0;
+        if (low)
+            return putUtf8(0x10000 + ((char32_t(first) - 0xD800) << 10) + (u - 0xDC00), out);
+        out = putUtf8(Replacement, out);
+    }
+    if (high) {
+        m_high = u;
+        return out;
+    }
+    return putUtf8(low ? Replacement : u, out);
+}
+
+qsizetype Utf16ToUtf8::feed(QByteArrayView bytes, char* out)
+{
+    char* const start = out;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = p + bytes.size();
+    if (m_byte >= 0 && p < end) {
+        const unsigned first = static_cast<unsigned>(m_byte);
+        const unsigned second = *p++;
+        m_byte = -1;
+        out = unit(static_cast<char16_t>(m_bigEndian ? first << 8 | second : second << 8 | first),
+                   out);
+    }
+    for (; end - p >= 2; p += 2) {
+        const auto u = static_cast<char16_t>(m_bigEndian ? p[0] << 8 | p[1] : p[1] << 8 | p[0]);
+        // ASCII, the letters of a word list and its separators, goes straight through.
+        if (u < 0x80 && m_high == 0)
+            *out++ = static_cast<char>(u);
+        else
+            out = unit(u, out);
+    }
+    if (p < end)
+        m_byte = *p;
+    return out - start;
+}
+
+qsizetype Utf16ToUtf8::finish(char* out)
+{
+    char* const start = out;
+    if (m_high != 0)
+        out = putUtf8(Replacement, out);
+    if (m_byte >= 0)
+        out = putUtf8(Replacement, out);
+    m_byte = -1;
+    m_high = 0;
+    return out - start;
+}
+
 QString decodeText(QByteArrayView bytes)
 {
+    if (const std::optional<ByteOrder> order = utf16ByteOrder(bytes)) {
+        const QByteArrayView text = bytes.sliced(Utf16BomSize);
+        Utf16ToUtf8 transcoder(*order);
+        QByteArray utf8(Utf16ToUtf8::maxOutput(text.size()), Qt::Uninitialized);
+        qsizetype size = transcoder.feed(text, utf8.data());
+        size += transcoder.finish(utf8.data() + size);
+        utf8.truncate(size);
+        return decodeAs(TextEncoding::Utf8, utf8);
+    }
     Utf8Detector detector;
     detector.feed(bytes);
     return detector.isUtf8() ? decodeUtf8(bytes) : decodeWindows1252(bytes);

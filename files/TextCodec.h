@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringView>
 
-// The program's text files are Windows-1252 unless they plainly are UTF-8.
+#include <optional>
+
+// The program's text files are Windows-1252 unless they plainly are UTF-8, or begin with a
+// UTF-16 byte-order mark.
 //
 // Windows-1252 is decoded and encoded here, without a codec library: bytes 0x00-0x7F and
 // 0xA0-0xFF are the Latin-1 code points, and 0x80-0x9F map onto the 27 characters Windows-1252
@@ -46,8 +49,43 @@ private:
 // The UTF-8 byte-order mark, which a UTF-8 read drops.
 inline constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 
-// A whole file's text: UTF-8 without its byte-order mark when Utf8Detector says so, else
-// Windows-1252.
+// The byte order of UTF-16 text.
+enum class ByteOrder { LittleEndian, BigEndian };
+
+// The UTF-16 byte-order marks, as Windows Notepad's "Unicode" and "Unicode big endian" write
+// them: FF FE little-endian, FE FF big-endian.
+inline constexpr char Utf16LeBom[] = "\xFF\xFE";
+inline constexpr char Utf16BeBom[] = "\xFE\xFF";
+inline constexpr qsizetype Utf16BomSize = 2;
+
+// The byte order that a file announces with a UTF-16 byte-order mark in its first two bytes,
+// or none.
+std::optional<ByteOrder> utf16ByteOrder(QByteArrayView start);
+
+// Turns UTF-16 text (what follows its byte-order mark), fed in pieces of any size, into UTF-8:
+// a code unit or a surrogate pair that a piece's end cuts waits for the next piece. A
+// surrogate without its partner, and a lone byte left at the end, become U+FFFD. U+0000 is
+// kept, as the byte 0.
+class Utf16ToUtf8 {
+public:
+    explicit Utf16ToUtf8(ByteOrder order) : m_bigEndian(order == ByteOrder::BigEndian) {}
+    // The most bytes feed() writes for size bytes, and finish() after it.
+    static constexpr qsizetype maxOutput(qsizetype size) { return (size / 2 + 2) * 3; }
+    // Writes the UTF-8 of bytes to out; returns the number of bytes written.
+    qsizetype feed(QByteArrayView bytes, char* out);
+    // The end of the text: a high surrogate and a lone byte left over each become U+FFFD.
+    // Returns the bytes written (at most 6).
+    qsizetype finish(char* out);
+
+private:
+    bool m_bigEndian;
+    int m_byte = -1;     // the first byte of a unit whose second has not come yet
+    char16_t m_high = 0; // a high surrogate whose low one has not come yet
+    char* unit(char16_t u, char* out);
+};
+
+// A whole file's text: UTF-16 after its byte-order mark when it begins with one, UTF-8
+// without its byte-order mark when Utf8Detector says so, else Windows-1252.
 QString decodeText(QByteArrayView bytes);
 // UTF-8 text, as the program reads it: one byte-order mark at the start dropped (a later
 // U+FEFF is kept), a broken sequence as U+FFFD.

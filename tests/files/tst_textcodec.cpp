@@ -17,6 +17,8 @@ private slots:
     void detectsUtf8();
     void decodesWholeTexts_data();
     void decodesWholeTexts();
+    void turnsUtf16IntoUtf8_data();
+    void turnsUtf16IntoUtf8();
     void findsTheLastCharacterBoundary_data();
     void findsTheLastCharacterBoundary();
 };
@@ -146,6 +148,67 @@ void TestTextCodec::decodesWholeTexts_data()
         << QByteArray("\xef\xbb\xbf\xef\xbb\xbfx\xef\xbb\xbf") << QStringLiteral("\ufeffx\ufeff");
     QTest::newRow("mark, then a broken sequence")
         << QByteArray("\xef\xbb\xbf\xe4iti") << QStringLiteral("\ufffditi");
+    QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe\xe4\0i\0\xac\x20", 8)
+                               << QStringLiteral("äi€");
+    QTest::newRow("UTF-16 BE, cut off")
+        << QByteArray("\xfe\xff\0\xe4\0", 5) << QStringLiteral("ä\ufffd");
+}
+
+// Against Qt's own UTF-8 encoder: every code unit of the Basic Multilingual Plane outside the
+// surrogates, and pairs from each end of the planes above it, in both byte orders, fed whole
+// and in pieces that cut units and pairs; a surrogate without its partner is U+FFFD.
+void TestTextCodec::turnsUtf16IntoUtf8_data()
+{
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<int>("piece");
+    for (const bool big : {false, true})
+        for (const int piece : {0, 1, 3, 4, 7})
+            QTest::addRow("%s, pieces of %d", big ? "BE" : "LE", piece) << big << piece;
+}
+
+void TestTextCodec::turnsUtf16IntoUtf8()
+{
+    QFETCH(bool, bigEndian);
+    QFETCH(int, piece);
+    QString text;
+    for (int c = 1; c <= 0xFFFF; ++c)
+        if (c < 0xD800 || c > 0xDFFF)
+            text += QChar(static_cast<char16_t>(c));
+    for (const char32_t c : {0x10000u, 0x1F600u, 0x10FFFFu})
+        text += QString::fromUcs4(&c, 1);
+    QString broken = text;
+    broken += QChar(0xDC00);
+    broken += QStringLiteral("a");
+    broken += QChar(0xD800);
+    broken += QChar(0xD800);
+    broken += QChar(0xDFFF);
+    broken += QChar(0xDBFF);
+    QString mended = text + QStringLiteral("\ufffda\ufffd") + QString::fromUcs4(U"\U000103FF") +
+                     QStringLiteral("\ufffd");
+    QByteArray bytes;
+    for (const QChar c : broken) {
+        const char high = static_cast<char>(c.unicode() >> 8);
+        const char low = static_cast<char>(c.unicode() & 0xff);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    Utf16ToUtf8 transcoder(bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
+    QByteArray out(Utf16ToUtf8::maxOutput(bytes.size()), Qt::Uninitialized);
+    qsizetype size = 0;
+    const qsizetype step = piece > 0 ? piece : bytes.size();
+    for (qsizetype at = 0; at < bytes.size(); at += step) {
+        const QByteArrayView part =
+            QByteArrayView(bytes).sliced(at).first(std::min(step, bytes.size() - at));
+        const qsizetype written = transcoder.feed(part, out.data() + size);
+        QVERIFY(written <= Utf16ToUtf8::maxOutput(part.size()));
+        size += written;
+    }
+    size += transcoder.finish(out.data() + size);
+    QCOMPARE(QByteArrayView(out).first(size), mended.toUtf8());
+    // A lone byte at the end.
+    QCOMPARE(transcoder.feed("a", out.data()), 0);
+    QCOMPARE(transcoder.finish(out.data()), 3);
+    QCOMPARE(QByteArrayView(out).first(3), QByteArrayView("\xef\xbf\xbd"));
 }
 
 void TestTextCodec::decodesWholeTexts()
