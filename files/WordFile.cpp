@@ -29,6 +29,10 @@ namespace {
 // field to its bound (see skipHole).
 constexpr qsizetype ChunkSize = 64 * 1024;
 static_assert(ChunkSize >= FieldBound);
+// One read of a UTF-16 file: two bytes a character, and a few more, so that a chunk of NUL
+// bytes alone still holds more than FieldBound NUL characters in a row, whatever byte or
+// surrogate the chunk before left waiting.
+constexpr qsizetype Utf16ChunkSize = 2 * ChunkSize + 4;
 
 // The bytes that end an unquoted field: the comma and the line ends.
 constexpr std::array<bool, 256> EndsUnquoted = [] {
@@ -86,8 +90,12 @@ FieldBytes readAllFieldBytes(WordFieldReader& reader, const std::function<void()
 {
     FieldBytes fields;
     while (!reader.atEnd()) {
+        const qsizetype start = fields.bytes.size();
         reader.appendWordField(fields.bytes);
-        fields.ends.push_back(fields.bytes.size());
+        if (reader.keeps(QByteArrayView(fields.bytes).sliced(start)))
+            fields.ends.push_back(fields.bytes.size());
+        else
+            fields.bytes.truncate(start);
         if (afterEach)
             afterEach();
     }
@@ -166,6 +174,14 @@ template <typename Read> auto readFile(const QString& path, BusyWindow* busy, Re
     }
 }
 
+// Whether bytes, the start of a file, may still grow into a byte-order mark.
+bool maybeByteOrderMark(QByteArrayView bytes)
+{
+    return QByteArrayView(Utf8Bom, 3).startsWith(bytes) ||
+           QByteArrayView(Utf16LeBom, Utf16BomSize).startsWith(bytes) ||
+           QByteArrayView(Utf16BeBom, Utf16BomSize).startsWith(bytes);
+}
+
 } // namespace
 
 WordFieldReader::WordFieldReader(QIODevice& device, const QString& path)
@@ -183,36 +199,82 @@ qsizetype WordFieldReader::readSome(char* into, qsizetype size)
 
 bool WordFieldReader::fill()
 {
+    if (m_utf16)
+        return fillUtf16();
     if (m_chunk.size() != ChunkSize)
         m_chunk.resize(ChunkSize);
     char* data = m_chunk.data();
     qsizetype n = readSome(data, ChunkSize);
     m_pos = 0;
     if (!m_started) {
-        // The byte-order mark is told only once three bytes are in; a device may hand them
-        // out one at a time.
-        const QByteArrayView bom(Utf8Bom, 3);
-        while (n > 0 && n < 3 && bom.startsWith(QByteArrayView(data, n))) {
+        // A byte-order mark is told only once its bytes are in; a device may hand them out one
+        // at a time.
+        while (n > 0 && n < 3 && maybeByteOrderMark(QByteArrayView(data, n))) {
             const qsizetype more = readSome(data + n, ChunkSize - n);
             if (more == 0)
                 break;
             n += more;
         }
         m_started = true;
-        if (QByteArrayView(data, n).startsWith(bom))
+        const QByteArrayView start(data, n);
+        if (start.startsWith(QByteArrayView(Utf8Bom, 3))) {
             m_pos = 3;
+        } else if (const std::optional<ByteOrder> order = utf16ByteOrder(start)) {
+            m_utf16.emplace(*order);
+            return fillUtf16(start.sliced(Utf16BomSize).toByteArray());
+        }
     }
     m_end = n;
     m_detector.feed(QByteArrayView(data, n));
     if (n == ChunkSize && m_device.pos() > m_dataUntil && allZero(data, n))
         skipHole();
-    if (n > 0 && m_inField && m_progress)
-        m_progress();
-    if (n > 0 && m_afterChunk)
-        m_afterChunk();
+    if (n > 0)
+        afterChunk();
     if (n > 0 && m_pos == m_end)
         return fill(); // the chunk was the byte-order mark alone
     return n > 0;
+}
+
+void WordFieldReader::afterChunk()
+{
+    if (m_inField && m_progress)
+        m_progress();
+    if (m_afterChunk)
+        m_afterChunk();
+}
+
+// A UTF-16 file's next chunk: read (or, for the first, the bytes read with the byte-order
+// mark) and turned into UTF-8 in m_chunk. A read whose bytes all wait for more (one byte of a
+// unit, a high surrogate) is followed by the next; the file's end gives what was left over.
+bool WordFieldReader::fillUtf16(QByteArray first)
+{
+    const qsizetype room = Utf16ToUtf8::maxOutput(Utf16ChunkSize);
+    if (m_chunk.size() != room)
+        m_chunk.resize(room);
+    if (m_raw.size() != Utf16ChunkSize)
+        m_raw.resize(Utf16ChunkSize);
+    m_pos = 0;
+    m_end = 0;
+    for (;;) {
+        QByteArrayView raw = first;
+        if (first.isEmpty()) {
+            raw = QByteArrayView(m_raw.constData(), readSome(m_raw.data(), Utf16ChunkSize));
+            if (raw.size() == Utf16ChunkSize && m_device.pos() > m_dataUntil &&
+                allZero(raw.data(), raw.size()))
+                skipHole();
+        }
+        if (raw.isEmpty()) {
+            if (!m_finished)
+                m_end = m_utf16->finish(m_chunk.data());
+            m_finished = true;
+            return m_end > 0;
+        }
+        m_end = m_utf16->feed(raw, m_chunk.data());
+        first = QByteArray();
+        afterChunk();
+        if (m_end > 0)
+            return true;
+    }
 }
 
 // Called after a chunk of NUL bytes alone: whatever field it fell in is at its bound now (or
@@ -239,6 +301,10 @@ void WordFieldReader::skipHole()
         const off_t hole = ::lseek(fd, static_cast<off_t>(pos), SEEK_HOLE);
         m_dataUntil = hole < 0 ? std::numeric_limits<qint64>::max() : static_cast<qint64>(hole);
     }
+    // A UTF-16 file's units stay in step: an odd number of NUL bytes passed over would pair
+    // the bytes after the hole wrongly.
+    if (m_utf16 && (data - pos) % 2 != 0)
+        --data;
     // The lookups moved the descriptor, which the seek puts where reading goes on.
     if (!file->seek(data))
         throw Failure(FailureCode::DeviceIO, m_path);
@@ -346,9 +412,14 @@ void WordFieldReader::skipToEnd()
     m_inField = false;
 }
 
+bool WordFieldReader::keeps(QByteArrayView field) const
+{
+    return !m_utf16 || (!field.contains('\0') && !field.contains("\xEF\xBF\xBD"));
+}
+
 QString WordFieldReader::decode(QByteArrayView field) const
 {
-    const TextEncoding encoding = m_detector.encoding();
+    const TextEncoding encoding = this->encoding();
     return decodeAs(encoding, withinBound(encoding, field));
 }
 
@@ -395,7 +466,9 @@ void loadWordTableFrom(QIODevice& device, const QString& path, WordTable& table)
         if (storing) {
             const qsizetype before = fields.bytes.size();
             reader.appendWordField(fields.bytes);
-            if (fields.bytes.size() > WordTable::TextBudget) {
+            if (!reader.keeps(QByteArrayView(fields.bytes).sliced(before))) {
+                fields.bytes.truncate(before);
+            } else if (fields.bytes.size() > WordTable::TextBudget) {
                 fields.bytes.truncate(before);
                 storing = false;
             } else {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class WordTable;
@@ -16,13 +17,18 @@ class WordTable;
 // The most bytes of one field that a reader keeps: 65,536. A field of a Windows-1252 file
 // holds at most 65,536 characters; one of a UTF-8 file the whole characters within its first
 // 65,536 bytes (at least 16,384, one or more fewer than that where the bound cuts a
-// character). The rest of a longer field is read and dropped without being held, so that a
-// file of one endless line (a disk image, a sparse file) costs no more memory than a word.
+// character), and so does one of a UTF-16 file, whose text is held as UTF-8 (65,536 ASCII
+// characters, 32,768 letters such as ä, at least 16,384 characters). The rest of a longer field is
+// read and dropped without being held, so that a file of one endless line (a disk image, a sparse
+// file) costs no more memory than a word.
 inline constexpr qsizetype FieldBound = 64 * 1024;
 
 // Reads the fields of a text file, one at a time, as bytes; the separators are ASCII, so they
 // are the same bytes in Windows-1252 and UTF-8.
 //  - A UTF-8 byte-order mark at the start of the file is no part of the first field.
+//  - A file that begins with a UTF-16 byte-order mark (FF FE or FE FF) is UTF-16: the text
+//    after the mark is turned into UTF-8 as it is read (Utf16ToUtf8), and everything below
+//    applies to that UTF-8, so a field's bound is of its UTF-8 bytes too.
 //  - Blanks and tabs before a field are skipped.
 //  - A field starting with a double quote runs to the next double quote (a comma inside
 //    belongs to the field); a quote never closed ends at the line end. Text between the
@@ -50,8 +56,15 @@ public:
     // Reads the rest of the file, for its encoding and its read errors only: no field is cut.
     void skipToEnd();
 
-    // The file's encoding by the bytes read so far: the whole file's once atEnd() is true.
-    TextEncoding encoding() const { return m_detector.encoding(); }
+    // The encoding of the fields' bytes, by the bytes read so far: the whole file's once
+    // atEnd() is true. UTF-8 for a UTF-16 file.
+    TextEncoding encoding() const { return m_utf16 ? TextEncoding::Utf8 : m_detector.encoding(); }
+    // Whether the file began with a UTF-16 byte-order mark (known once a field was read).
+    bool isUtf16() const { return m_utf16.has_value(); }
+    // Whether a field of this file is to be kept as a word. Every field is, but in a UTF-16
+    // file one holding U+0000 or U+FFFD, which no letter can fill: a file that is not really
+    // UTF-16 (a UTF-32 one, say) or that is cut off gives those, and they are left out.
+    bool keeps(QByteArrayView field) const;
     // One field's bytes as text in the file's encoding. In UTF-8 a field that fills
     // FieldBound ends before a character that the bound cuts off.
     QString decode(QByteArrayView field) const;
@@ -73,10 +86,15 @@ private:
     bool m_inField = false;
     qint64 m_dataUntil = 0; // no hole before this offset, so none is looked for
     Utf8Detector m_detector;
+    std::optional<Utf16ToUtf8> m_utf16; // set for a UTF-16 file
+    QByteArray m_raw;                   // a UTF-16 file's bytes as read, before their UTF-8
+    bool m_finished = false;            // a UTF-16 file's end has been turned into UTF-8
     std::function<void()> m_progress;
     std::function<void()> m_afterChunk;
 
     bool fill();
+    bool fillUtf16(QByteArray first = {});
+    void afterChunk();
     bool ensure() { return m_pos < m_end || fill(); }
     qsizetype readSome(char* into, qsizetype size);
     void skipHole();

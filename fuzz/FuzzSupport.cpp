@@ -96,9 +96,43 @@ bool modelIsUtf8(const QByteArray& bytes)
     return multiByte && !decoder.hasError();
 }
 
+bool modelIsUtf16(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff");
+}
+
+QByteArray modelText(const QByteArray& file)
+{
+    if (file.startsWith(utf8Bom()))
+        return file.mid(3);
+    if (!modelIsUtf16(file))
+        return file;
+    const bool big = file.startsWith("\xfe\xff");
+    QList<char16_t> units;
+    for (qsizetype i = 2; i + 1 < file.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(file[i]);
+        const auto second = static_cast<unsigned char>(file[i + 1]);
+        units << static_cast<char16_t>(big ? first << 8 | second : second << 8 | first);
+    }
+    QString text;
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (QChar::isHighSurrogate(u) && i + 1 < units.size() &&
+            QChar::isLowSurrogate(units[i + 1])) {
+            text += QChar(u);
+            text += QChar(units[++i]);
+        } else {
+            text += QChar::isSurrogate(u) ? QChar(0xFFFD) : QChar(u);
+        }
+    }
+    if (file.size() % 2 != 0)
+        text += QChar(0xFFFD);
+    return text.toUtf8();
+}
+
 QList<QByteArray> modelFieldBytes(const QByteArray& file)
 {
-    const QByteArray bytes = file.startsWith(utf8Bom()) ? file.mid(3) : file;
+    const QByteArray bytes = modelText(file);
     const qsizetype n = bytes.size();
     QList<QByteArray> fields;
     qsizetype i = 0;
@@ -140,10 +174,14 @@ QList<QByteArray> modelFieldBytes(const QByteArray& file)
 
 QStringList modelFields(const QByteArray& bytes)
 {
-    const bool utf8 = modelIsUtf8(bytes);
+    const bool utf16 = modelIsUtf16(bytes);
+    const bool utf8 = utf16 || modelIsUtf8(bytes);
     QStringList fields;
-    for (const QByteArray& field : modelFieldBytes(bytes))
-        fields << (utf8 ? decodedUtf8(field) : decodedWindows1252(field));
+    for (const QByteArray& field : modelFieldBytes(bytes)) {
+        const QString text = utf8 ? decodedUtf8(field) : decodedWindows1252(field);
+        if (!utf16 || (!text.contains(QChar(0)) && !text.contains(QChar(0xFFFD))))
+            fields << text;
+    }
     return fields;
 }
 

@@ -56,14 +56,21 @@ inline QString visible(QStringView text)
 }
 
 // The model of the reading rule, worked on the whole byte array at once (no chunks):
-//  - the file is UTF-8 when it begins with the byte-order mark, or when Qt's UTF-8 decoder
-//    finds no error in it and it holds a byte from 0x80 up;
+//  - the file is UTF-16 when it begins with FF FE (little-endian) or FE FF (big-endian): its
+//    code units after the mark, a surrogate without its partner and a last lone byte made
+//    U+FFFD, are turned into UTF-8 by Qt's encoder, and that is the text below;
+//  - else the file is UTF-8 when it begins with the byte-order mark, or when Qt's UTF-8
+//    decoder finds no error in it and it holds a byte from 0x80 up;
 //  - the fields are cut from the bytes after that mark, each kept to its first FieldBound
 //    bytes;
 //  - a Windows-1252 file's fields are decoded one byte to one character through the table of
-//    the 256 characters, a UTF-8 file's by Qt's decoder (a field that fills the bound ends
-//    before a character the bound cut off).
+//    the 256 characters, a UTF-8 (or UTF-16) file's by Qt's decoder (a field that fills the
+//    bound ends before a character the bound cut off);
+//  - of a UTF-16 file, the fields holding U+0000 or U+FFFD are left out of modelFields.
 bool modelIsUtf8(const QByteArray& bytes);
+bool modelIsUtf16(const QByteArray& bytes);
+// The bytes the fields are cut from: after a byte-order mark, a UTF-16 file's as UTF-8.
+QByteArray modelText(const QByteArray& bytes);
 QList<QByteArray> modelFieldBytes(const QByteArray& bytes);
 QStringList modelFields(const QByteArray& bytes);
 const QByteArray& utf8Bom();

@@ -151,8 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expectedBytes += lineOf(word);
         const QStringList expected = modelFields(expectedBytes);
         // Written in Windows-1252, the list reads back in it unless its bytes happen to be
-        // UTF-8 too (such as "Ã¤" for "ä", or "ï»¿" first, the byte-order mark).
-        const bool asWritten = !modelIsUtf8(expectedBytes);
+        // UTF-8 too (such as "Ã¤" for "ä", or "ï»¿" first, the byte-order mark) or begin with a
+        // UTF-16 byte-order mark ("ÿþ" or "þÿ" first).
+        const bool asWritten = !modelIsUtf8(expectedBytes) && !modelIsUtf16(expectedBytes);
         FUZZ_CHECK(bytes == expectedBytes, visible(words));
         FUZZ_CHECK(readWholeFile(path) == expectedBytes, visible(words));
 

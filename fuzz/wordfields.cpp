@@ -3,11 +3,11 @@
 // CR LF, quotes and commas fall on chunk boundaries), and once failing part-way.
 //
 // Invariants: the fields' bytes are exactly the model's, and decoded once the end is reached
-// (by the whole file's encoding) so are their texts; every call of ReadWordField makes
-// progress (at most one field per byte, and the fields' bytes together with one delimiter
-// between each two never exceed the input); atEnd() stays true once reached; a read error is
-// Failure 57 naming the path, never a hang or a silent end, and the fields' bytes before it
-// are the model's.
+// (by the whole file's encoding) so are the texts of those the reader keeps; every call of
+// ReadWordField makes progress (at most one field per byte, and the fields' bytes together with one
+// delimiter between each two never exceed the input); atEnd() stays true once reached; a read error
+// is Failure 57 naming the path, never a hang or a silent end, and the fields' bytes before it are
+// the model's.
 
 #include "FuzzSupport.h"
 
@@ -22,7 +22,8 @@ const QString Path = QStringLiteral("sanasto.sto");
 
 QStringList readAll(QIODevice& device, const QByteArray& bytes)
 {
-    const qsizetype inputSize = bytes.size();
+    // Fields are cut from the text after a byte-order mark, a UTF-16 file's as UTF-8.
+    const qsizetype inputSize = modelText(bytes).size();
     WordFieldReader reader(device, Path);
     QList<QByteArray> fields;
     qsizetype taken = 0;
@@ -35,10 +36,14 @@ QStringList readAll(QIODevice& device, const QByteArray& bytes)
     if (!fields.isEmpty())
         FUZZ_CHECK(taken + fields.size() - 1 <= inputSize, QString::number(taken));
     FUZZ_CHECK(fields == modelFieldBytes(bytes), QString::number(fields.size()));
-    FUZZ_CHECK((reader.encoding() == TextEncoding::Utf8) == modelIsUtf8(bytes), QString());
+    FUZZ_CHECK((reader.encoding() == TextEncoding::Utf8) ==
+                   (modelIsUtf8(bytes) || modelIsUtf16(bytes)),
+               QString());
+    FUZZ_CHECK(reader.isUtf16() == modelIsUtf16(bytes), QString());
     QStringList texts;
     for (const QByteArray& field : fields)
-        texts << reader.decode(field);
+        if (reader.keeps(field))
+            texts << reader.decode(field);
     return texts;
 }
 

@@ -146,6 +146,8 @@ private slots:
     void hugeStreamsStayBounded_data();
     void hugeStreamsStayBounded();
     void fieldsPastTheBudgetAreLeftOut();
+    void utf16StaysBounded_data();
+    void utf16StaysBounded();
     void manyFieldsFillTheTableOnly();
     void notAFileFails_data();
     void notAFileFails();
@@ -316,6 +318,75 @@ void TestHostileFiles::fieldsPastTheBudgetAreLeftOut()
     QCOMPARE(table.entry(fit), QString());
     // The editor holds every field.
     QCOMPARE(readWordListFile(file, nullptr, {}).size(), 200);
+}
+
+// text in UTF-16 LE, after a byte-order mark when asked for.
+QByteArray utf16le(const QString& text, bool mark = true)
+{
+    QByteArray bytes = mark ? QByteArray("\xff\xfe") : QByteArray();
+    for (const QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xff);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+// A UTF-16 file keeps the bounds of any other: its fields are held as UTF-8 (at most 65,536
+// bytes), the table's budget is of characters, and its holes are passed over. A field of NUL
+// characters (from a hole, say) is no word.
+void TestHostileFiles::utf16StaysBounded_data()
+{
+    constexpr qint64 GiB = 1024LL * 1024 * 1024;
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("holes"); // NUL bytes after the head
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<int>("read"); // by the editor
+
+    const QString longField(FieldBound, u'a');
+    QTest::newRow("one line of 10 MB") << utf16le(QString(5 * 1024 * 1024, u'a')) << qint64(0)
+                                       << QByteArray() << 1 << QStringList{longField} << 1;
+    QTest::newRow("1 GB sparse, then words") << utf16le(QStringLiteral("kissa\r\n")) << GiB
+                                             << utf16le(QStringLiteral("\r\nkoira\r\näiti"), false)
+                                             << 3 << QStringList{"kissa", "koira", "äiti"} << 3;
+    QTest::newRow("a hole after an odd byte")
+        << (utf16le(QStringLiteral("kissa\r\n")) + 'x') << GiB - 1
+        << utf16le(QStringLiteral("\r\nkoira"), false) << 2 << QStringList{"kissa", "koira"} << 2;
+    // 200 fields of 65,536 letters: 8 MiB hold 128 of them, the editor takes all.
+    QTest::newRow("fields past the budget")
+        << utf16le((longField + QStringLiteral("\r\n")).repeated(200)) << qint64(0) << QByteArray()
+        << static_cast<int>(WordTable::TextBudget / FieldBound) << QStringList{longField} << 200;
+}
+
+void TestHostileFiles::utf16StaysBounded()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, holes);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, loaded);
+    QFETCH(QStringList, first);
+    QFETCH(int, read);
+    const QString file = path(QStringLiteral("unicode.sto"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(head), head.size());
+        QVERIFY(out.resize(head.size() + holes));
+        QVERIFY(out.seek(head.size() + holes));
+        QCOMPARE(out.write(tail), tail.size());
+    }
+    QElapsedTimer timer;
+    timer.start();
+    WordTable table;
+    LoadWordTable(file, table);
+    QCOMPARE(table.WordCount, loaded);
+    for (int i = 0; i < first.size(); ++i)
+        QCOMPARE(table.entry(i), first.at(i));
+    const QStringList words = readWordListFile(file, nullptr, {});
+    QCOMPARE(words.size(), read);
+    QCOMPARE(words.mid(0, first.size()), first);
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHostileFiles::manyFieldsFillTheTableOnly()

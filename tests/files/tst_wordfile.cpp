@@ -72,6 +72,46 @@ private:
     QByteArray m_good;
 };
 
+// Hands out its bytes a few at a time, so that UTF-16 units and surrogate pairs, CR LF and
+// byte-order marks are cut between reads.
+class PieceDevice : public QIODevice {
+public:
+    PieceDevice(QByteArray bytes, qint64 piece) : m_bytes(std::move(bytes)), m_piece(piece)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        const qint64 n = std::min({size, m_piece, static_cast<qint64>(m_bytes.size() - m_pos)});
+        memcpy(data, m_bytes.constData() + m_pos, static_cast<size_t>(n));
+        m_pos += static_cast<qsizetype>(n);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_piece;
+    qsizetype m_pos = 0;
+};
+
+// text as UTF-16 with its byte-order mark, as Windows Notepad saves "Unicode" (little-endian)
+// and "Unicode big endian", unit by unit from the text's own code units (lone surrogates too).
+QByteArray utf16(const QString& text, bool bigEndian = false)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xfe\xff") : QByteArray("\xff\xfe");
+    for (const QChar c : text) {
+        const char high = static_cast<char>(c.unicode() >> 8);
+        const char low = static_cast<char>(c.unicode() & 0xff);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 class RecordingBusy : public BusyWindow {
 public:
     void beginBusy() override { events << QStringLiteral("begin"); }
@@ -92,6 +132,8 @@ private slots:
     void longFieldsKeepTheirBound();
     void readsBothEncodings_data();
     void readsBothEncodings();
+    void readsUtf16_data();
+    void readsUtf16();
     void readErrorNamesThePath();
     void everyByteIsOneCharacterAndRoundTrips();
     void wordsOutsideWindows1252AreRefused();
@@ -207,6 +249,15 @@ void TestWordFile::longFieldsKeepTheirBound_data()
         << ("\xef\xbb\xbf" + QByteArray(FieldBound, 'y')) << QStringList{keptY};
     QTest::newRow("NUL bytes") << (QByteArray(200000, '\0') + "\nx")
                                << QStringList{QString(FieldBound, QChar(0)), "x"};
+    // UTF-16 is held as UTF-8, so the bound is of those bytes: 65,536 ASCII letters, 32,768
+    // "ä", 16,384 four-byte characters.
+    QTest::newRow("UTF-16 ASCII, cut")
+        << utf16(QString(70000, u'y') + "\r\nz") << QStringList{keptY, "z"};
+    QTest::newRow("UTF-16 ä, cut") << utf16(QString(40000, u'ä') + ",b", true)
+                                   << QStringList{QString(FieldBound / 2, u'ä'), "b"};
+    QTest::newRow("UTF-16 four-byte characters, cut inside one")
+        << utf16("abc" + repeated("\U0001F600", 20000))
+        << QStringList{"abc" + repeated("\U0001F600", FieldBound / 4 - 1)};
 }
 
 void TestWordFile::longFieldsKeepTheirBound()
@@ -241,6 +292,9 @@ void TestWordFile::readsBothEncodings_data()
     QTest::newRow("ASCII only") << fixture("sanat-ascii.sto") << QStringList{"kissa", "koira"};
     // Not valid UTF-8 as a whole, so all of it is Windows-1252: the UTF-8 "ä" shows as "Ã¤".
     QTest::newRow("mixed") << fixture("sanat-mixed.sto") << QStringList{"Ã¤iti", "pöllö"};
+    // As Windows Notepad saves "Unicode" and "Unicode big endian".
+    QTest::newRow("UTF-16 LE") << fixture("sanat-utf16le.sto") << words;
+    QTest::newRow("UTF-16 BE") << fixture("sanat-utf16be.sto") << words;
 }
 
 void TestWordFile::readsBothEncodings()
@@ -260,6 +314,72 @@ void TestWordFile::readsBothEncodings()
     saveWordListFile(saved, words);
     QCOMPARE(bytesOf(saved), wordListBytes(words));
     QCOMPARE(readWordListFile(saved, nullptr, {}), words);
+}
+
+// A file that begins with a UTF-16 byte-order mark is UTF-16, read under the same field rule;
+// a field that holds a NUL character or a broken unit is left out, since no letter could fill
+// it. The same bytes give the same words however a device hands them out.
+void TestWordFile::readsUtf16_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("words");
+    const QString text = QStringLiteral("kissa\r\nkoira,\"hä, tä\"\r\n  äiti\nÖljy\r\n\r\n€");
+    const QStringList words{"kissa", "koira", "hä, tä", "äiti", "Öljy", "", "€"};
+    QTest::newRow("LE: CR LF, LF, commas, quotes, blanks") << utf16(text) << words;
+    QTest::newRow("BE: the same") << utf16(text, true) << words;
+    QTest::newRow("CR LF cut by the first read")
+        << utf16(QString(32766, u'x') + "\r\nb") << QStringList{QString(32766, u'x'), "b"};
+    QTest::newRow("a pair outside the BMP")
+        << utf16(QStringLiteral("a\U0001F600b,c")) << QStringList{"a\U0001F600b", "c"};
+    QTest::newRow("a later mark is a character")
+        << utf16(QChar(0xFEFF) + QStringLiteral("a,b"))
+        << QStringList{QChar(0xFEFF) + QStringLiteral("a"), "b"};
+    QTest::newRow("only the mark") << QByteArray("\xff\xfe") << QStringList{};
+    QTest::newRow("a lone byte at the end")
+        << (utf16(QStringLiteral("kissa\r\nkoira")) + 'x') << QStringList{"kissa"};
+    QTest::newRow("a lone byte after the last line")
+        << (utf16(QStringLiteral("kissa\r\n"), true) + 'x') << QStringList{"kissa"};
+    QTest::newRow("a high surrogate at the end")
+        << utf16(QStringLiteral("kissa\r\n") + QChar(0xD83D)) << QStringList{"kissa"};
+    QTest::newRow("lone surrogates inside")
+        << utf16(QStringLiteral("a") + QChar(0xDE00) + "b\r\nc" + QChar(0xD83D) + "d\r\ne")
+        << QStringList{"e"};
+    QTest::newRow("U+FFFD in the file") << utf16(QStringLiteral("a\uFFFD,b")) << QStringList{"b"};
+    QTest::newRow("NUL characters")
+        << utf16(QStringLiteral("ki") + QChar(0) + "ssa\r\n" + QChar(0) + "\r\nkoira")
+        << QStringList{"koira"};
+    // "kissa" in UTF-32 LE: a mark that UTF-16 reads as FF FE and a NUL, then every second
+    // unit NUL. Nothing of it is a word (read as Windows-1252 it gave lone NULs).
+    QByteArray utf32("\xff\xfe\0\0");
+    for (const char c : QByteArray("kissa\r\nkoira\r\n"))
+        utf32 += c + QByteArray(3, '\0');
+    QTest::newRow("UTF-32 LE") << utf32 << QStringList{};
+    // Not marks: Windows-1252 as before.
+    QTest::newRow("FF alone") << QByteArray("\xff") << QStringList{"ÿ"};
+    QTest::newRow("FF FF") << QByteArray("\xff\xff,a") << QStringList{"ÿÿ", "a"};
+    QTest::newRow("FE then text") << QByteArray("\xfe\0a", 3)
+                                  << QStringList{"þ" + QString(QChar(0)) + "a"};
+}
+
+void TestWordFile::readsUtf16()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, words);
+    QCOMPARE(fieldsOf(bytes), words);
+    for (const qint64 piece : {1, 3, 5}) {
+        PieceDevice device(bytes, piece);
+        QCOMPARE(readTextFields(device), words);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unicode.sto"));
+    writeBytes(path, bytes);
+    QCOMPARE(readWordListFile(path, nullptr, {}), words);
+    WordTable table;
+    table.fill({"vanha", "lista", "on", "pitkä", "ja", "täynnä", "sanoja", "x"});
+    LoadWordTable(path, table);
+    QCOMPARE(table.WordCount, words.size());
+    for (int i = 0; i < words.size(); ++i)
+        QCOMPARE(table.entry(i), words.at(i));
 }
 
 void TestWordFile::readErrorNamesThePath()
