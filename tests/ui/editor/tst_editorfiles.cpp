@@ -24,6 +24,8 @@ private slots:
     void saveAsAlwaysAsks();
     void savingAnEmptyListWritesAnEmptyFile();
     void openKeepsTheFilesCaseAndItems();
+    void opensUnicodeLists_data();
+    void opensUnicodeLists();
     void openRunsBusyWithTheStandInList();
     void missingFileTypedIntoOpen();
     void hyphenatedNameAndCaptionHead();
@@ -135,6 +137,34 @@ void TestEditorFiles::openKeepsTheFilesCaseAndItems()
     QVERIFY(f.child<QListWidget>("List1")->isHidden());
     QVERIFY(!f.list()->isHidden());
     QVERIFY(f.editor->isEnabled());
+}
+
+// Lists as Windows Notepad saves them ("Unicode", "Unicode big endian"), made by iconv
+// (tests/data/words): the list's own words, and saved they are the game's Windows-1252.
+void TestEditorFiles::opensUnicodeLists_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("UTF-16 LE") << QStringLiteral("sanat-utf16le.sto");
+    QTest::newRow("UTF-16 BE") << QStringLiteral("sanat-utf16be.sto");
+}
+
+void TestEditorFiles::opensUnicodeLists()
+{
+    QFETCH(QString, file);
+    EditorFixture f;
+    f.open(QStringLiteral(JORVASTE_TEST_DATA "/words/") + file);
+    QVERIFY(f.fake.messages.informed.isEmpty());
+    QCOMPARE(f.editor->windowTitle(), file + QStringLiteral(" - Sanastoeditori"));
+    QStringList items = f.items();
+    items.sort();
+    QStringList words{"äiti", "öljy", "sää", "kissa", "hyönteinen", "ÄÖ"};
+    words.sort();
+    QCOMPARE(items, words);
+    QCOMPARE(f.label("lblSanoja"), QStringLiteral("6"));
+
+    f.fake.dialogAnswers = {f.path("tallennettu.sto")};
+    f.trigger("mnuTiedostoNimella");
+    QCOMPARE(EditorFixture::read(f.path("tallennettu.sto")), wordListBytes(f.items()));
 }
 
 void TestEditorFiles::openRunsBusyWithTheStandInList()

@@ -92,6 +92,8 @@ private slots:
     void newWord_data();
     void newWord();
     void newVocabularyReadsTheFile();
+    void newVocabularyReadsUnicodeLists_data();
+    void newVocabularyReadsUnicodeLists();
     void newVocabularyWithoutAFileName();
     void newVocabularyFailures_data();
     void newVocabularyFailures();
@@ -287,6 +289,35 @@ void TestGameWindow::newVocabularyReadsTheFile()
     // The same dialog serves the next use.
     f.find<QAction>("mnuUusiSanasto")->trigger();
     QCOMPARE(f.fakes.dialogsCreated, 1);
+}
+
+// Lists as Windows Notepad saves them ("Unicode", "Unicode big endian"), made by iconv
+// (tests/data/words): the word drawn is the list's own, and the pad's letters complete it.
+void TestGameWindow::newVocabularyReadsUnicodeLists_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("UTF-16 LE") << QStringLiteral("sanat-utf16le.sto");
+    QTest::newRow("UTF-16 BE") << QStringLiteral("sanat-utf16be.sto");
+}
+
+void TestGameWindow::newVocabularyReadsUnicodeLists()
+{
+    QFETCH(QString, file);
+    Fixture f(Words);
+    f.draw(Kissa);
+    f.window->startFirstGame();
+    f.fakes.dialogAnswers.push_back(QStringLiteral(JORVASTE_TEST_DATA "/words/") + file);
+    f.fakes.random.values.push_back((2 + 0.5) / 6); // sää
+    f.find<QAction>("mnuUusiSanasto")->trigger();
+    QCOMPARE(f.fakes.messages.informed, QStringList());
+    QCOMPARE(f.run.table.WordCount, 6);
+    QCOMPARE(f.text("lblSana"), QStringLiteral("_ _ _ "));
+    f.takeCues();
+    f.button("S")->click();
+    f.button("Ä")->click();
+    QCOMPARE(f.text("lblSana"), QStringLiteral("s ä ä "));
+    QCOMPARE(f.takeCues(), (QStringList{Hit, Win}));
+    QCOMPARE(f.text("lblPelattu"), QStringLiteral("Onneksi olkoon!"));
 }
 
 void TestGameWindow::newVocabularyWithoutAFileName()
