@@ -23,6 +23,14 @@ JORVASTE_PACKAGES=(
     libasan8 libubsan1
 )
 
+# What tools/session needs, the X session of scripts/bench and of tools/: the Xvfb screen
+# (xvfb-run, xauth), a session bus (dbus-run-session), the openbox window manager, and xprop and
+# xwininfo (x11-utils); xdotool presses keys for tools/check-termination.py. The plain suite runs
+# headless without them.
+JORVASTE_SESSION_PACKAGES=(
+    xvfb xauth dbus-daemon openbox x11-utils xdotool
+)
+
 jorvaste_missing_packages() {
     local p status
     for p in "$@"; do
