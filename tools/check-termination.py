@@ -85,7 +85,7 @@ def run(name, steps):
     ini = os.path.join(here, "jorva95.ini")
     if os.path.exists(ini):
         os.remove(ini)
-    proc = subprocess.Popen([game], cwd=here)
+    proc = subprocess.Popen([game], cwd=here, env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
     # The game window, wider than the splash window of the same title.
     win = wait_until(lambda: window("Jorvaste 95$", 400), 30, "the game window")
     steps(win)

@@ -22,7 +22,7 @@ for i in $(seq "$sessions"); do
         printf '[Main]\r\nTop=99999\r\nLeft=300\r\nSanasto=%s/jorva95.dic\r\nExeDir=%s/\r\n' \
             "$dir" "$dir" >"$dir/jorva95.ini"
     fi
-    line=$(cd "$dir" && "$session" bash -c '
+    line=$(cd "$dir" && "$session" env QT_QPA_PLATFORM=xcb bash -c '
         "$0" & pid=$!
         for _ in $(seq 200); do
             # The game window: "Jorvaste 95", wider than the splash window.
