@@ -7,8 +7,10 @@
 #include "WaveBytes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMutex>
@@ -101,6 +103,37 @@ QList<int> pressTimes(const QByteArray& output)
         if (line.startsWith("press "))
             times << line.mid(6).toInt();
     return times;
+}
+
+// The name of the program's icon in the icon theme, as this build installs it: every size has
+// the same file name, and the desktop entry names that icon.
+QString installedIconName()
+{
+    QTemporaryDir prefix;
+    QProcess install;
+    install.start(QStringLiteral(JORVASTE_CMAKE_COMMAND),
+                  {"--install", JORVASTE_BINARY_DIR, "--prefix", prefix.path()});
+    if (!install.waitForFinished(Patience) || install.exitCode() != 0) {
+        qWarning("cmake --install: %s", install.readAllStandardError().constData());
+        return {};
+    }
+    QStringList names;
+    QDirIterator icons(prefix.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (icons.hasNext()) {
+        const QFileInfo file(icons.next());
+        if (file.path().contains(QLatin1String("/icons/hicolor/")) &&
+            file.path().endsWith(QLatin1String("/apps")))
+            names << file.completeBaseName();
+    }
+    names.removeDuplicates();
+    qInfo("installed icons: %s", qPrintable(names.join(u' ')));
+    if (names.size() != 1)
+        return {};
+    QDirIterator entries(prefix.path(), {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        if (!readFile(entries.next()).split('\n').contains("Icon=" + names.front().toUtf8()))
+            return {};
+    return names.front();
 }
 
 } // namespace
@@ -222,16 +255,15 @@ void TestSoundServer::mixerShowsTheGamesStream_data()
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("expected");
-    const QStringList ours{"application.name = \"Jorvaste 95\"",
-                           "application.icon_name = \"jorvaste95\"", "media.role = \"game\""};
+    // The icon, in every row, is the one the installation puts in the icon theme.
+    const QStringList ours{"application.name = \"Jorvaste 95\"", "media.role = \"game\""};
     QTest::newRow("the game's own") << QString() << QString() << ours;
     QTest::newRow("the user's role stays")
         << "PULSE_PROP"
-        << "media.role=music" << QStringList{ours[0], ours[1], "media.role = \"music\""};
+        << "media.role=music" << QStringList{ours[0], "media.role = \"music\""};
     QTest::newRow("the user's name stays")
         << "PULSE_PROP_OVERRIDE"
-        << "application.name='Oma nimi'"
-        << QStringList{"application.name = \"Oma nimi\"", ours[1], ours[2]};
+        << "application.name='Oma nimi'" << QStringList{"application.name = \"Oma nimi\"", ours[1]};
 }
 
 void TestSoundServer::mixerShowsTheGamesStream()
@@ -239,6 +271,9 @@ void TestSoundServer::mixerShowsTheGamesStream()
     QFETCH(QString, variable);
     QFETCH(QString, value);
     QFETCH(QStringList, expected);
+    const QString icon = installedIconName();
+    QVERIFY(!icon.isEmpty());
+    expected << QStringLiteral("application.icon_name = \"%1\"").arg(icon);
     const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
     const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
     if (pulseaudio.isEmpty() || pactl.isEmpty())
