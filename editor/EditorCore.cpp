@@ -294,7 +294,8 @@ QString EditorCore::OpenFile()
     try {
         // Read whole into a staging list: a read that fails part-way leaves the list as it
         // was, so a later Save cannot put a partial list over the file.
-        QStringList words = readWordListFile(m_state.EditorFilePath, &reading, afterEach);
+        QStringList words = readWordListFile(m_state.EditorFilePath, &reading, afterEach,
+                                             [&events] { events.afterChunk(); });
         replaceWords(std::move(words), afterEach, old);
     } catch (const Failure& failure) {
         if (failure.code() == FailureCode::ExitRequested)
