@@ -1,5 +1,7 @@
 #include "Failure.h"
 
+#include "MessageTexts.h"
+
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -27,9 +29,7 @@ Failure::Failure(int code, const QString& path)
 
 QString Failure::message() const
 {
-    if (m_code == FailureCode::FileNotFound)
-        return QStringLiteral("Tiedostoa ") + m_path + QStringLiteral(" ei löydy.");
-    return QStringLiteral("Tapahtui virhe. Virhekoodi on ") + QString::number(m_code);
+    return failureText(m_code, m_path);
 }
 
 // Qt reports the kind of operation that failed, not the reason (errno is gone or stale by
