@@ -1,7 +1,5 @@
 #include "Failure.h"
 
-#include "MessageTexts.h"
-
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -25,11 +23,6 @@ Failure::Failure(int code, const QString& path)
     : m_code(code), m_path(path),
       m_what(QStringLiteral("failure %1: %2").arg(code).arg(path).toStdString())
 {
-}
-
-QString Failure::message() const
-{
-    return failureText(m_code, m_path);
 }
 
 // Qt reports the kind of operation that failed, not the reason (errno is gone or stale by

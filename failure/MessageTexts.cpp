@@ -48,6 +48,12 @@ QString failureText(int code, const QString& path)
     return QStringLiteral("Tapahtui virhe. Virhekoodi on ") + QString::number(code);
 }
 
+// Failure's own text is one of the messages, so it is kept here with them.
+QString Failure::message() const
+{
+    return failureText(m_code, m_path);
+}
+
 QString startUpFailureText(StartUpStage stage, const Failure& failure, const QString& settingsPath,
                            const QString& vocabularyPath)
 {
