@@ -57,6 +57,7 @@ public:
     void setStartUpDefaultItem(const QString& vocabularyPath);
     // The editor's hand-over: enabled or not, and the tick cleared when clearTick is true.
     void setDefaultItem(bool enabled, bool clearTick);
+    // The tick set outright, as the user's toggles would leave it.
     void setDefaultItemTicked(bool ticked);
     // The toggle: an enabled item's tick is reversed; nothing else happens now.
     void toggleDefaultVocabulary();
