@@ -9,6 +9,7 @@
 #include "Paths.h"
 #include "ProgramNames.h"
 #include "StripBlanks.h"
+#include "TextCodec.h"
 #include "VocabularyWatcher.h"
 #include "WordFile.h"
 #include "WordTable.h"
@@ -277,7 +278,20 @@ void EditorCore::SaveFile()
     // Written atomically: a failure leaves the previous file whole. Writing a word costs far
     // less than an event-loop pass, so events run in time slices rather than after each word.
     EventSlices events({}, m_sliceMs);
-    saveWordListFile(m_state.EditorFilePath, m_list.words(), [&events] { events(); });
+    const QStringList& words = m_list.words();
+    try {
+        saveWordListFile(m_state.EditorFilePath, words, [&events] { events(); });
+    } catch (const Failure& failure) {
+        // A word the file cannot hold (one read from a UTF-16 or UTF-8 list, say) refuses the
+        // whole save, and the message names it: no word is lost from the file unseen.
+        if (failure.code() != FailureCode::BadFileName)
+            throw;
+        const auto word = std::find_if(words.cbegin(), words.cend(),
+                                       [](const QString& w) { return !fitsWindows1252(w); });
+        throw Failure(
+            failure.code(), failure.path(),
+            unsavableWordText(m_state.EditorFilePath, word == words.cend() ? QString() : *word));
+    }
     m_state.SavedPath = m_state.EditorFilePath;
     if (!m_list.isEmpty())
         m_state.Caption = m_state.EditorFileTitle.toLower() + CaptionTail;

@@ -25,6 +25,11 @@ Failure::Failure(int code, const QString& path)
 {
 }
 
+Failure::Failure(int code, const QString& path, const QString& text) : Failure(code, path)
+{
+    m_text = text;
+}
+
 // Qt reports the kind of operation that failed, not the reason (errno is gone or stale by
 // the time we see it), so the reason is read back from the file system: what exists, what
 // is a folder, what may be read or written. Only a full disk comes from Qt itself, which

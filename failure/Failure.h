@@ -30,19 +30,23 @@ constexpr int DialogCancelled = 32755;
 class Failure : public std::exception {
 public:
     explicit Failure(int code, const QString& path = {});
+    // A failure whose message is text, one of the messages of MessageTexts.h that says more
+    // than the code can.
+    Failure(int code, const QString& path, const QString& text);
 
     int code() const { return m_code; }
     const QString& path() const { return m_path; }
     const char* what() const noexcept override { return m_what.c_str(); }
 
-    // The failure as a command reports it: "Tiedostoa <path> ei löydy." for 53, "Tapahtui
-    // virhe. Virhekoodi on <code>" for any other code (failureText; defined with the other
-    // message texts in MessageTexts.cpp).
+    // The failure as a command reports it: its own text when it was given one, else
+    // "Tiedostoa <path> ei löydy." for 53, "Tapahtui virhe. Virhekoodi on <code>" for any other
+    // code (failureText; defined with the other message texts in MessageTexts.cpp).
     QString message() const;
 
 private:
     int m_code;
     QString m_path;
+    QString m_text;
     std::string m_what;
 };
 

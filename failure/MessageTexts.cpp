@@ -51,6 +51,8 @@ QString failureText(int code, const QString& path)
 // Failure's own text is one of the messages, so it is kept here with them.
 QString Failure::message() const
 {
+    if (!m_text.isEmpty())
+        return m_text;
     return failureText(m_code, m_path);
 }
 
@@ -110,6 +112,14 @@ QString unstorableVocabularyText(const QString& path)
 QString notLettersText()
 {
     return QStringLiteral("Sanassa saa olla vain kirjaimia.");
+}
+
+QString unsavableWordText(const QString& path, const QString& word)
+{
+    return QStringLiteral("Sanastoa ei tallennettu tiedostoon ") + path +
+           QStringLiteral(": sanassa \u201d") + word +
+           QStringLiteral("\u201d on merkkejä, joita Windows-1252-merkistössä ei ole. Korjaa tai "
+                          "poista sana ja tallenna sitten uudelleen.");
 }
 
 QString duplicateWordText()

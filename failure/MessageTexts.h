@@ -51,6 +51,9 @@ QString notLettersText();
 QString duplicateWordText();
 // The hand-over of listSize words left out leftOut of them: the word table holds capacity.
 QString wordsLeftOutText(qsizetype listSize, int capacity, qsizetype leftOut);
+// A save refused the list, since word (the first such) has a character that Windows-1252, the
+// list's file format, lacks; the file at path was left as it was.
+QString unsavableWordText(const QString& path, const QString& word);
 // The one question: unsaved words, save them now? (titled "Sanastoeditori", Yes and No).
 QString saveQuestionText();
 

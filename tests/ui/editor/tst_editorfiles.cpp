@@ -26,6 +26,8 @@ private slots:
     void openKeepsTheFilesCaseAndItems();
     void opensUnicodeLists_data();
     void opensUnicodeLists();
+    void unsavableWordRefusesTheSave_data();
+    void unsavableWordRefusesTheSave();
     void openRunsBusyWithTheStandInList();
     void missingFileTypedIntoOpen();
     void hyphenatedNameAndCaptionHead();
@@ -165,6 +167,56 @@ void TestEditorFiles::opensUnicodeLists()
     f.fake.dialogAnswers = {f.path("tallennettu.sto")};
     f.trigger("mnuTiedostoNimella");
     QCOMPARE(EditorFixture::read(f.path("tallennettu.sto")), wordListBytes(f.items()));
+}
+
+// A UTF-16 list may hold a word that Windows-1252, the format a list is saved in, cannot
+// write. Save over the list itself and Save as to a new file both refuse the whole list with
+// a message naming the word: the file is left as it was (or not made), and the list keeps
+// every word, so it can be mended and saved.
+void TestEditorFiles::unsavableWordRefusesTheSave_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("Save over the list") << false;
+    QTest::newRow("Save as a new file") << true;
+}
+
+void TestEditorFiles::unsavableWordRefusesTheSave()
+{
+    QFETCH(bool, saveAs);
+    EditorFixture f;
+    QByteArray bytes("\xff\xfe");
+    for (const QChar c : QStringLiteral("kissa\r\nłoś\r\nsää\r\n")) {
+        bytes += static_cast<char>(c.unicode() & 0xff);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    const QString list = f.writeFile(QStringLiteral("puola.sto"), bytes);
+    f.open(list);
+    QCOMPARE(f.items().size(), 3);
+    const QString target = saveAs ? f.path(QStringLiteral("uusi.sto")) : list;
+    if (saveAs) {
+        f.fake.dialogAnswers = {target};
+        f.trigger("mnuTiedostoNimella");
+    } else {
+        f.trigger("mnuTiedostoTallenna");
+    }
+    QCOMPARE(f.fake.messages.informed,
+             QStringList{QStringLiteral("Sanastoa ei tallennettu tiedostoon ") + target +
+                         QStringLiteral(": sanassa \u201dłoś\u201d on merkkejä, joita "
+                                        "Windows-1252-merkistössä ei ole. Korjaa tai poista "
+                                        "sana ja tallenna sitten uudelleen.")});
+    QCOMPARE(EditorFixture::read(target), saveAs ? QByteArray("<missing>") : bytes);
+    QCOMPARE(f.items().size(), 3);
+    QVERIFY(f.items().contains(QStringLiteral("łoś")));
+    QVERIFY(f.editor->isEnabled());
+
+    // Without the word, the list saves.
+    f.select(QStringLiteral("łoś"));
+    f.child<QPushButton>("cmdPoista")->click();
+    f.fake.dialogAnswers = {target};
+    f.trigger("mnuTiedostoNimella");
+    QCOMPARE(f.fake.messages.informed.size(), 1);
+    QCOMPARE(EditorFixture::read(target), wordListBytes(f.items()));
+    QCOMPARE(f.items().size(), 2);
 }
 
 void TestEditorFiles::openRunsBusyWithTheStandInList()
