@@ -55,6 +55,14 @@ WORD_FILES = {
     "windows-1252-also-utf8": cp1252("Ã¤iti\r\nâ€™\r\n"),
     "utf8-four-bytes": "\U0001F600,x\r\n".encode("utf-8"),
     "utf8-cut-at-the-end": "äiti".encode("utf-8")[:-3] + b"\xc3",
+    # UTF-16 after its byte-order mark, as Windows Notepad saves "Unicode" and "Unicode big
+    # endian": the field rule on its characters, broken units left out.
+    "utf16le": b"\xff\xfe" + "äiti\r\nöljy,\"a,b\"\r\n  €\n".encode("utf-16-le"),
+    "utf16be": b"\xfe\xff" + "äiti\r\nöljy\r\n\U0001F600\r\n".encode("utf-16-be"),
+    "utf16-mark-alone": b"\xff\xfe",
+    "utf16-lone-surrogates": b"\xff\xfe" + b"a\x00\x00\xdc\r\x00\n\x00\x3d\xd8b\x00,\x00c\x00",
+    "utf16-nul-and-odd-end": b"\xff\xfe" + "k\x00i\r\nx".encode("utf-16-le") + b"y",
+    "utf32le": b"\xff\xfe\x00\x00" + "kissa\r\n".encode("utf-32-le"),
 }
 
 # Long inputs are kept apart in <target>-long/: the tests replay them, but a fuzz run does not
@@ -66,6 +74,7 @@ LOAD_LONG = {
     # Fields past the bound of 65,536 bytes, in both encodings (the UTF-8 one cut inside "ä").
     "field-past-the-bound": b"a\r\n" + b"y" * 70000 + b'\r\n"' + b"q" * 70000 + b'"x,b',
     "utf8-field-past-the-bound": ("a" + "ä" * 40000 + "\nb").encode("utf-8"),
+    "utf16-field-past-the-bound": b"\xfe\xff" + ("a\r\n" + "ä" * 40000 + ",b").encode("utf-16-be"),
 }
 
 
