@@ -1,7 +1,7 @@
 // The real program on a vocabulary whose reads a tracer slows to 0.3 s each, as on a network
 // share: a termination that comes anywhere in the load (among the table's 32,767 words, in
-// the rest of the file read past them, inside a field longer than a chunk) still ends the run
-// within a second, through the exit step.
+// the rest of the file read past them, inside a field longer than a chunk, in a UTF-16 list)
+// still ends the run within a second, through the exit step.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,6 +79,11 @@ void TestSlowMedium::terminationEndsTheRun_data()
     QTest::newRow("past the table's words")
         << shortWords << qint64(32767 * 6) + Chunk << qint64(shortWords.size());
     QTest::newRow("inside a long field") << QByteArray(12000000, 'a') << Chunk << qint64(12000000);
+    // A UTF-16 list is read in chunks of twice the size, its characters two bytes each.
+    const QByteArray unicodeWords =
+        "\xff\xfe" + QByteArray("s\0a\0n\0a\0\r\0\n\0", 12).repeated(2000000);
+    QTest::newRow("past the table's words, UTF-16")
+        << unicodeWords << qint64(2 + 32767 * 12) + 2 * Chunk << qint64(unicodeWords.size());
 }
 
 void TestSlowMedium::terminationEndsTheRun()
