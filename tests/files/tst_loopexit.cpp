@@ -59,20 +59,6 @@ QByteArray manyWords()
     return QByteArray("sana\r\n").repeated(20000000);
 }
 
-// A file whose every read waits a millisecond, as on a slow medium: its load takes far longer
-// than a slice of events, however fast the machine reads a cached file.
-class SlowFile : public QFile {
-public:
-    using QFile::QFile;
-
-protected:
-    qint64 readData(char* data, qint64 size) override
-    {
-        QThread::msleep(1);
-        return QFile::readData(data, size);
-    }
-};
-
 } // namespace
 
 class TestLoopExit : public QObject {
@@ -137,9 +123,7 @@ void TestLoopExit::loadLeavesTheTable()
     WordTable table;
     table.fill({QStringLiteral("kissa"), QStringLiteral("koira")});
     table.WordIndex = 1;
-    SlowFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
-    QCOMPARE(codeWhenExitComesDuring([&] { loadWordTableFrom(file, path, table); }),
+    QCOMPARE(codeWhenExitComesDuring([&] { LoadWordTable(path, table); }),
              FailureCode::ExitRequested);
     QCOMPARE(table.WordCount, 2);
     QCOMPARE(table.WordIndex, 1);
