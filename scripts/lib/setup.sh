@@ -27,9 +27,8 @@ JORVASTE_PACKAGES=(
 
 # What tools/session needs, the X session of scripts/bench and of tools/: the Xvfb screen
 # (xvfb-run, xauth), a session bus (dbus-run-session), the openbox window manager, and xprop and
-# xwininfo (x11-utils); xdotool presses keys for tools/check-termination.py and the suite's tests
-# in a session (tests/app/in-session.sh), which scripts/test installs them for and which are
-# skipped without them.
+# xwininfo (x11-utils); xdotool presses keys for tools/check-termination.py. The plain suite runs
+# headless without them.
 JORVASTE_SESSION_PACKAGES=(
     xvfb xauth dbus-daemon openbox x11-utils xdotool
 )
