@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -162,11 +163,18 @@ public:
         m_process.waitForFinished(Patience);
     }
     WId window() const { return m_window; }
-    // The game window's pixels once it has stood still for a while.
+    // The game window's pixels once they stand still: the same in two grabs a while apart.
     QImage shot() const
     {
-        QThread::msleep(500);
-        return QGuiApplication::primaryScreen()->grabWindow(m_window).toImage();
+        QImage last;
+        for (int tries = 0; tries < 25; ++tries) {
+            QThread::msleep(200);
+            QImage now = QGuiApplication::primaryScreen()->grabWindow(m_window).toImage();
+            if (!now.isNull() && now == last)
+                return now;
+            last = std::move(now);
+        }
+        return last;
     }
 
 private:
