@@ -90,12 +90,8 @@ FieldBytes readAllFieldBytes(WordFieldReader& reader, const std::function<void()
 {
     FieldBytes fields;
     while (!reader.atEnd()) {
-        const qsizetype start = fields.bytes.size();
         reader.appendWordField(fields.bytes);
-        if (reader.keeps(QByteArrayView(fields.bytes).sliced(start)))
-            fields.ends.push_back(fields.bytes.size());
-        else
-            fields.bytes.truncate(start);
+        fields.ends.push_back(fields.bytes.size());
         if (afterEach)
             afterEach();
     }
@@ -412,7 +408,7 @@ void WordFieldReader::skipToEnd()
     m_inField = false;
 }
 
-bool WordFieldReader::keeps(QByteArrayView field) const
+bool WordFieldReader::playable(QByteArrayView field) const
 {
     return !m_utf16 || (!field.contains('\0') && !field.contains("\xEF\xBF\xBD"));
 }
@@ -466,7 +462,7 @@ void loadWordTableFrom(QIODevice& device, const QString& path, WordTable& table)
         if (storing) {
             const qsizetype before = fields.bytes.size();
             reader.appendWordField(fields.bytes);
-            if (!reader.keeps(QByteArrayView(fields.bytes).sliced(before))) {
+            if (!reader.playable(QByteArrayView(fields.bytes).sliced(before))) {
                 fields.bytes.truncate(before);
             } else if (fields.bytes.size() > WordTable::TextBudget) {
                 fields.bytes.truncate(before);

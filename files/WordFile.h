@@ -61,10 +61,11 @@ public:
     TextEncoding encoding() const { return m_utf16 ? TextEncoding::Utf8 : m_detector.encoding(); }
     // Whether the file began with a UTF-16 byte-order mark (known once a field was read).
     bool isUtf16() const { return m_utf16.has_value(); }
-    // Whether a field of this file is to be kept as a word. Every field is, but in a UTF-16
-    // file one holding U+0000 or U+FFFD, which no letter can fill: a file that is not really
-    // UTF-16 (a UTF-32 one, say) or that is cut off gives those, and they are left out.
-    bool keeps(QByteArrayView field) const;
+    // Whether the word table takes a field of this file as a word to play. Every field is, but
+    // in a UTF-16 file one holding U+0000 or U+FFFD, which no letter can fill: a file that is
+    // not really UTF-16 (a UTF-32 one, say) or that is cut off gives those. The other readers
+    // keep every field, so that the editor lists such a word and a save of it is refused.
+    bool playable(QByteArrayView field) const;
     // One field's bytes as text in the file's encoding. In UTF-8 a field that fills
     // FieldBound ends before a character that the bound cuts off.
     QString decode(QByteArrayView field) const;
@@ -115,7 +116,7 @@ QStringList readWordListFile(const QString& path, BusyWindow* busy = nullptr,
                              const std::function<void()>& afterEach = letEventsRun,
                              const std::function<void()>& afterChunk = {});
 
-// Fills the table from the file at path, with the first 32,767 fields (no more than
+// Fills the table from the file at path, with the first 32,767 playable fields (no more than
 // WordTable::TextBudget bytes of them: a field that would pass it and every later one are
 // left out). The fields are read as bytes into a buffer aside and decoded once the file's end
 // has told its encoding, then swapped in whole: a failed read leaves the table, WordCount and

@@ -174,14 +174,20 @@ QList<QByteArray> modelFieldBytes(const QByteArray& file)
 
 QStringList modelFields(const QByteArray& bytes)
 {
-    const bool utf16 = modelIsUtf16(bytes);
-    const bool utf8 = utf16 || modelIsUtf8(bytes);
+    const bool utf8 = modelIsUtf16(bytes) || modelIsUtf8(bytes);
     QStringList fields;
-    for (const QByteArray& field : modelFieldBytes(bytes)) {
-        const QString text = utf8 ? decodedUtf8(field) : decodedWindows1252(field);
-        if (!utf16 || (!text.contains(QChar(0)) && !text.contains(QChar(0xFFFD))))
-            fields << text;
-    }
+    for (const QByteArray& field : modelFieldBytes(bytes))
+        fields << (utf8 ? decodedUtf8(field) : decodedWindows1252(field));
+    return fields;
+}
+
+QStringList modelTableFields(const QByteArray& bytes)
+{
+    QStringList fields = modelFields(bytes);
+    if (modelIsUtf16(bytes))
+        fields.removeIf([](const QString& text) {
+            return text.contains(QChar(0)) || text.contains(QChar(0xFFFD));
+        });
     return fields;
 }
 

@@ -66,13 +66,15 @@ inline QString visible(QStringView text)
 //  - a Windows-1252 file's fields are decoded one byte to one character through the table of
 //    the 256 characters, a UTF-8 (or UTF-16) file's by Qt's decoder (a field that fills the
 //    bound ends before a character the bound cut off);
-//  - of a UTF-16 file, the fields holding U+0000 or U+FFFD are left out of modelFields.
+//  - the table leaves out the fields of a UTF-16 file that hold U+0000 or U+FFFD
+//    (modelTableFields); every other reader keeps them (modelFields).
 bool modelIsUtf8(const QByteArray& bytes);
 bool modelIsUtf16(const QByteArray& bytes);
 // The bytes the fields are cut from: after a byte-order mark, a UTF-16 file's as UTF-8.
 QByteArray modelText(const QByteArray& bytes);
 QList<QByteArray> modelFieldBytes(const QByteArray& bytes);
 QStringList modelFields(const QByteArray& bytes);
+QStringList modelTableFields(const QByteArray& bytes);
 const QByteArray& utf8Bom();
 
 // The character each byte decodes to (decodeWindows1252 of that one byte), checked once to be

@@ -1,10 +1,11 @@
 // LoadWordTable and readWordListFile over arbitrary bytes in a real file.
 //
 // Invariants: the editor's read gives exactly the fields of the model (cut to their bound,
-// decoded by the whole file's encoding); the load stores the first min(fields, 32,767) of them
-// at 0 .. WordCount - 1, sets WordCount to that number and WordIndex to 0, and leaves every
-// entry from WordCount on as it was (the table is filled with markers beforehand and checked
-// whole); the busy window is made busy once and restored once.
+// decoded by the whole file's encoding); the load stores the first min(fields, 32,767) of the
+// playable ones (of a UTF-16 file, those without U+0000 or U+FFFD) at 0 .. WordCount - 1, sets
+// WordCount to that number and WordIndex to 0, and leaves every entry from WordCount on as it
+// was (the table is filled with markers beforehand and checked whole); the busy window is made
+// busy once and restored once.
 
 #include "FuzzSupport.h"
 
@@ -74,15 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(busy.begun == 1 && busy.ended == 1,
                    QStringLiteral("begun %1 ended %2").arg(busy.begun).arg(busy.ended));
 
-        const int count =
-            static_cast<int>(std::min<qsizetype>(expected.size(), WordTable::Capacity));
+        const QStringList played = modelTableFields(bytes);
+        const int count = static_cast<int>(std::min<qsizetype>(played.size(), WordTable::Capacity));
         FUZZ_CHECK(table.WordCount == count, QString::number(table.WordCount));
         FUZZ_CHECK(table.WordIndex == 0, QString::number(table.WordIndex));
         for (int i = 0; i < count; ++i)
-            FUZZ_CHECK(table.entry(i) == expected.at(i),
+            FUZZ_CHECK(table.entry(i) == played.at(i),
                        QStringLiteral("entry %1: %2 vs %3")
                            .arg(i)
-                           .arg(visible(table.entry(i)), visible(expected.at(i))));
+                           .arg(visible(table.entry(i)), visible(played.at(i))));
         const int overwritten = marked.firstOverwritten(count);
         FUZZ_CHECK(overwritten < 0, QStringLiteral("entry %1 past WordCount %2 was overwritten: %3")
                                         .arg(overwritten)

@@ -3,11 +3,11 @@
 // CR LF, quotes and commas fall on chunk boundaries), and once failing part-way.
 //
 // Invariants: the fields' bytes are exactly the model's, and decoded once the end is reached
-// (by the whole file's encoding) so are the texts of those the reader keeps; every call of
-// ReadWordField makes progress (at most one field per byte, and the fields' bytes together with one
-// delimiter between each two never exceed the input); atEnd() stays true once reached; a read error
-// is Failure 57 naming the path, never a hang or a silent end, and the fields' bytes before it are
-// the model's.
+// (by the whole file's encoding) so are their texts; every call of ReadWordField makes progress
+// (at most one field per byte, and the fields' bytes together with one delimiter between each
+// two never exceed the input); atEnd() stays true once reached; a read error is Failure 57
+// naming the path, never a hang or a silent end, and the fields' bytes before it are the
+// model's.
 
 #include "FuzzSupport.h"
 
@@ -42,8 +42,7 @@ QStringList readAll(QIODevice& device, const QByteArray& bytes)
     FUZZ_CHECK(reader.isUtf16() == modelIsUtf16(bytes), QString());
     QStringList texts;
     for (const QByteArray& field : fields)
-        if (reader.keeps(field))
-            texts << reader.decode(field);
+        texts << reader.decode(field);
     return texts;
 }
 

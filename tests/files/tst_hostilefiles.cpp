@@ -333,7 +333,7 @@ QByteArray utf16le(const QString& text, bool mark = true)
 
 // A UTF-16 file keeps the bounds of any other: its fields are held as UTF-8 (at most 65,536
 // bytes), the table's budget is of characters, and its holes are passed over. A field of NUL
-// characters (from a hole, say) is no word.
+// characters (from a hole, say) is no word to play; the editor lists it, cut to its bound.
 void TestHostileFiles::utf16StaysBounded_data()
 {
     constexpr qint64 GiB = 1024LL * 1024 * 1024;
@@ -342,21 +342,27 @@ void TestHostileFiles::utf16StaysBounded_data()
     QTest::addColumn<QByteArray>("tail");
     QTest::addColumn<int>("loaded");
     QTest::addColumn<QStringList>("first");
-    QTest::addColumn<int>("read"); // by the editor
+    QTest::addColumn<int>("read");           // by the editor
+    QTest::addColumn<QStringList>("listed"); // by the editor, from the first
 
     const QString longField(FieldBound, u'a');
-    QTest::newRow("one line of 10 MB") << utf16le(QString(5 * 1024 * 1024, u'a')) << qint64(0)
-                                       << QByteArray() << 1 << QStringList{longField} << 1;
+    const QString nuls(FieldBound, QChar(0));
+    QTest::newRow("one line of 10 MB")
+        << utf16le(QString(5 * 1024 * 1024, u'a')) << qint64(0) << QByteArray() << 1
+        << QStringList{longField} << 1 << QStringList{longField};
     QTest::newRow("1 GB sparse, then words") << utf16le(QStringLiteral("kissa\r\n")) << GiB
                                              << utf16le(QStringLiteral("\r\nkoira\r\näiti"), false)
-                                             << 3 << QStringList{"kissa", "koira", "äiti"} << 3;
+                                             << 3 << QStringList{"kissa", "koira", "äiti"} << 4
+                                             << QStringList{"kissa", nuls, "koira", "äiti"};
     QTest::newRow("a hole after an odd byte")
         << (utf16le(QStringLiteral("kissa\r\n")) + 'x') << GiB - 1
-        << utf16le(QStringLiteral("\r\nkoira"), false) << 2 << QStringList{"kissa", "koira"} << 2;
+        << utf16le(QStringLiteral("\r\nkoira"), false) << 2 << QStringList{"kissa", "koira"} << 3
+        << QStringList{"kissa", "x" + nuls.first(FieldBound - 1), "koira"};
     // 200 fields of 65,536 letters: 8 MiB hold 128 of them, the editor takes all.
     QTest::newRow("fields past the budget")
         << utf16le((longField + QStringLiteral("\r\n")).repeated(200)) << qint64(0) << QByteArray()
-        << static_cast<int>(WordTable::TextBudget / FieldBound) << QStringList{longField} << 200;
+        << static_cast<int>(WordTable::TextBudget / FieldBound) << QStringList{longField} << 200
+        << QStringList{longField};
 }
 
 void TestHostileFiles::utf16StaysBounded()
@@ -367,6 +373,7 @@ void TestHostileFiles::utf16StaysBounded()
     QFETCH(int, loaded);
     QFETCH(QStringList, first);
     QFETCH(int, read);
+    QFETCH(QStringList, listed);
     const QString file = path(QStringLiteral("unicode.sto"));
     {
         QFile out(file);
@@ -385,7 +392,7 @@ void TestHostileFiles::utf16StaysBounded()
         QCOMPARE(table.entry(i), first.at(i));
     const QStringList words = readWordListFile(file, nullptr, {});
     QCOMPARE(words.size(), read);
-    QCOMPARE(words.mid(0, first.size()), first);
+    QCOMPARE(words.mid(0, listed.size()), listed);
     QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
 }
 

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -316,55 +317,64 @@ void TestWordFile::readsBothEncodings()
     QCOMPARE(readWordListFile(saved, nullptr, {}), words);
 }
 
-// A file that begins with a UTF-16 byte-order mark is UTF-16, read under the same field rule;
-// a field that holds a NUL character or a broken unit is left out, since no letter could fill
-// it. The same bytes give the same words however a device hands them out.
+// A file that begins with a UTF-16 byte-order mark is UTF-16, read under the same field rule.
+// A broken unit reads as U+FFFD. The table leaves out a field that holds it or a NUL
+// character, since no letter could fill it; the editor's read keeps every field, so that such
+// a word is seen (and a save of it refused) rather than lost. The same bytes give the same
+// words however a device hands them out.
 void TestWordFile::readsUtf16_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("played"); // by the table
+    const auto row = [](const char* name, const QByteArray& bytes, const QStringList& words,
+                        const std::optional<QStringList>& played = std::nullopt) {
+        QTest::newRow(name) << bytes << words << played.value_or(words);
+    };
     const QString text = QStringLiteral("kissa\r\nkoira,\"hä, tä\"\r\n  äiti\nÖljy\r\n\r\n€");
     const QStringList words{"kissa", "koira", "hä, tä", "äiti", "Öljy", "", "€"};
-    QTest::newRow("LE: CR LF, LF, commas, quotes, blanks") << utf16(text) << words;
-    QTest::newRow("BE: the same") << utf16(text, true) << words;
-    QTest::newRow("CR LF cut by the first read")
-        << utf16(QString(32766, u'x') + "\r\nb") << QStringList{QString(32766, u'x'), "b"};
-    QTest::newRow("a pair outside the BMP")
-        << utf16(QStringLiteral("a\U0001F600b,c")) << QStringList{"a\U0001F600b", "c"};
-    QTest::newRow("a later mark is a character")
-        << utf16(QChar(0xFEFF) + QStringLiteral("a,b"))
-        << QStringList{QChar(0xFEFF) + QStringLiteral("a"), "b"};
-    QTest::newRow("only the mark") << QByteArray("\xff\xfe") << QStringList{};
-    QTest::newRow("a lone byte at the end")
-        << (utf16(QStringLiteral("kissa\r\nkoira")) + 'x') << QStringList{"kissa"};
-    QTest::newRow("a lone byte after the last line")
-        << (utf16(QStringLiteral("kissa\r\n"), true) + 'x') << QStringList{"kissa"};
-    QTest::newRow("a high surrogate at the end")
-        << utf16(QStringLiteral("kissa\r\n") + QChar(0xD83D)) << QStringList{"kissa"};
-    QTest::newRow("lone surrogates inside")
-        << utf16(QStringLiteral("a") + QChar(0xDE00) + "b\r\nc" + QChar(0xD83D) + "d\r\ne")
-        << QStringList{"e"};
-    QTest::newRow("U+FFFD in the file") << utf16(QStringLiteral("a\uFFFD,b")) << QStringList{"b"};
-    QTest::newRow("NUL characters")
-        << utf16(QStringLiteral("ki") + QChar(0) + "ssa\r\n" + QChar(0) + "\r\nkoira")
-        << QStringList{"koira"};
+    row("LE: CR LF, LF, commas, quotes, blanks", utf16(text), words);
+    row("BE: the same", utf16(text, true), words);
+    row("CR LF cut by the first read", utf16(QString(32766, u'x') + "\r\nb"),
+        {QString(32766, u'x'), "b"});
+    row("a pair outside the BMP", utf16(QStringLiteral("a\U0001F600b,c")), {"a\U0001F600b", "c"});
+    row("a later mark is a character", utf16(QChar(0xFEFF) + QStringLiteral("a,b")),
+        {QChar(0xFEFF) + QStringLiteral("a"), "b"});
+    row("only the mark", QByteArray("\xff\xfe"), {});
+    row("a lone byte at the end", utf16(QStringLiteral("kissa\r\nkoira")) + 'x',
+        {"kissa", "koira\uFFFD"}, QStringList{"kissa"});
+    row("a lone byte after the last line", utf16(QStringLiteral("kissa\r\n"), true) + 'x',
+        {"kissa", "\uFFFD"}, QStringList{"kissa"});
+    row("a high surrogate at the end", utf16(QStringLiteral("kissa\r\n") + QChar(0xD83D)),
+        {"kissa", "\uFFFD"}, QStringList{"kissa"});
+    row("lone surrogates inside",
+        utf16(QStringLiteral("a") + QChar(0xDE00) + "b\r\nc" + QChar(0xD83D) + "d\r\ne"),
+        {"a\uFFFDb", "c\uFFFDd", "e"}, QStringList{"e"});
+    row("U+FFFD in the file", utf16(QStringLiteral("a\uFFFD,b")), {"a\uFFFD", "b"},
+        QStringList{"b"});
+    const QString nul(QChar(0));
+    row("NUL characters", utf16("ki" + nul + "ssa\r\n" + nul + "\r\nkoira"),
+        {"ki" + nul + "ssa", nul, "koira"}, QStringList{"koira"});
     // "kissa" in UTF-32 LE: a mark that UTF-16 reads as FF FE and a NUL, then every second
-    // unit NUL. Nothing of it is a word (read as Windows-1252 it gave lone NULs).
-    QByteArray utf32("\xff\xfe\0\0");
+    // unit NUL. Nothing of it is played (read as Windows-1252 it gave lone NULs).
+    QByteArray utf32("\xff\xfe\0\0", 4);
     for (const char c : QByteArray("kissa\r\nkoira\r\n"))
         utf32 += c + QByteArray(3, '\0');
-    QTest::newRow("UTF-32 LE") << utf32 << QStringList{};
+    row("UTF-32 LE", utf32,
+        {nul + "k" + nul + "i" + nul + "s" + nul + "s" + nul + "a" + nul, nul,
+         nul + "k" + nul + "o" + nul + "i" + nul + "r" + nul + "a" + nul, nul, nul},
+        QStringList{});
     // Not marks: Windows-1252 as before.
-    QTest::newRow("FF alone") << QByteArray("\xff") << QStringList{"ÿ"};
-    QTest::newRow("FF FF") << QByteArray("\xff\xff,a") << QStringList{"ÿÿ", "a"};
-    QTest::newRow("FE then text") << QByteArray("\xfe\0a", 3)
-                                  << QStringList{"þ" + QString(QChar(0)) + "a"};
+    row("FF alone", QByteArray("\xff"), {"ÿ"});
+    row("FF FF", QByteArray("\xff\xff,a"), {"ÿÿ", "a"});
+    row("FE then text", QByteArray("\xfe\0a", 3), {"þ" + nul + "a"});
 }
 
 void TestWordFile::readsUtf16()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, words);
+    QFETCH(QStringList, played);
     QCOMPARE(fieldsOf(bytes), words);
     for (const qint64 piece : {1, 3, 5}) {
         PieceDevice device(bytes, piece);
@@ -377,9 +387,9 @@ void TestWordFile::readsUtf16()
     WordTable table;
     table.fill({"vanha", "lista", "on", "pitkä", "ja", "täynnä", "sanoja", "x"});
     LoadWordTable(path, table);
-    QCOMPARE(table.WordCount, words.size());
-    for (int i = 0; i < words.size(); ++i)
-        QCOMPARE(table.entry(i), words.at(i));
+    QCOMPARE(table.WordCount, played.size());
+    for (int i = 0; i < played.size(); ++i)
+        QCOMPARE(table.entry(i), played.at(i));
 }
 
 void TestWordFile::readErrorNamesThePath()

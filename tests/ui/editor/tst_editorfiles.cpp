@@ -170,22 +170,32 @@ void TestEditorFiles::opensUnicodeLists()
 }
 
 // A UTF-16 list may hold a word that Windows-1252, the format a list is saved in, cannot
-// write. Save over the list itself and Save as to a new file both refuse the whole list with
-// a message naming the word: the file is left as it was (or not made), and the list keeps
-// every word, so it can be mended and saved.
+// write: a letter it lacks, or a broken unit, listed as U+FFFD. Save over the list itself and
+// Save as to a new file both refuse the whole list with a message naming the word: the file
+// is left as it was (or not made), and the list keeps every word, so it can be mended and
+// saved.
 void TestEditorFiles::unsavableWordRefusesTheSave_data()
 {
+    QTest::addColumn<QString>("word"); // in the file
+    QTest::addColumn<QString>("listed");
     QTest::addColumn<bool>("saveAs");
-    QTest::newRow("Save over the list") << false;
-    QTest::newRow("Save as a new file") << true;
+    const QString broken = QStringLiteral("ko") + QChar(0xD800) + QStringLiteral("ira");
+    for (const bool saveAs : {false, true}) {
+        const char* how = saveAs ? "Save as a new file" : "Save over the list";
+        QTest::addRow("a letter Windows-1252 lacks, %s", how) << "łoś"
+                                                              << "łoś" << saveAs;
+        QTest::addRow("a broken unit, %s", how) << broken << "ko\uFFFDira" << saveAs;
+    }
 }
 
 void TestEditorFiles::unsavableWordRefusesTheSave()
 {
+    QFETCH(QString, word);
+    QFETCH(QString, listed);
     QFETCH(bool, saveAs);
     EditorFixture f;
     QByteArray bytes("\xff\xfe");
-    for (const QChar c : QStringLiteral("kissa\r\nłoś\r\nsää\r\n")) {
+    for (const QChar c : QStringLiteral("kissa\r\n") + word + QStringLiteral("\r\nsää\r\n")) {
         bytes += static_cast<char>(c.unicode() & 0xff);
         bytes += static_cast<char>(c.unicode() >> 8);
     }
@@ -201,16 +211,17 @@ void TestEditorFiles::unsavableWordRefusesTheSave()
     }
     QCOMPARE(f.fake.messages.informed,
              QStringList{QStringLiteral("Sanastoa ei tallennettu tiedostoon ") + target +
-                         QStringLiteral(": sanassa \u201dłoś\u201d on merkkejä, joita "
+                         QStringLiteral(": sanassa \u201d") + listed +
+                         QStringLiteral("\u201d on merkkejä, joita "
                                         "Windows-1252-merkistössä ei ole. Korjaa tai poista "
                                         "sana ja tallenna sitten uudelleen.")});
     QCOMPARE(EditorFixture::read(target), saveAs ? QByteArray("<missing>") : bytes);
     QCOMPARE(f.items().size(), 3);
-    QVERIFY(f.items().contains(QStringLiteral("łoś")));
+    QVERIFY(f.items().contains(listed));
     QVERIFY(f.editor->isEnabled());
 
     // Without the word, the list saves.
-    f.select(QStringLiteral("łoś"));
+    f.select(listed);
     f.child<QPushButton>("cmdPoista")->click();
     f.fake.dialogAnswers = {target};
     f.trigger("mnuTiedostoNimella");
