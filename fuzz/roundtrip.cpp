@@ -163,12 +163,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(read == words, visible(read) + QStringLiteral(" vs ") + visible(words));
 
         LoadWordTable(path, table);
-        const int count =
-            static_cast<int>(std::min<qsizetype>(expected.size(), WordTable::Capacity));
+        const QStringList played = modelTableFields(expectedBytes);
+        const int count = static_cast<int>(std::min<qsizetype>(played.size(), WordTable::Capacity));
         FUZZ_CHECK(table.WordCount == count, QString::number(table.WordCount));
         for (int i = 0; i < count; ++i)
-            FUZZ_CHECK(table.entry(i) == expected.at(i), QString::number(i));
-        if (expected.size() > WordTable::Capacity)
+            FUZZ_CHECK(table.entry(i) == played.at(i), QString::number(i));
+        if (played.size() > WordTable::Capacity)
             FUZZ_CHECK(count == WordTable::Capacity, QString::number(count));
 
         // The next refused save must find these same bytes.

@@ -55,6 +55,25 @@ void readsLikeTheModel(const QByteArray& bytes, const QStringList& expected, QIO
                    .arg(QLatin1String(how), visible(fields), visible(expected)));
 }
 
+// The bytes before failAt as far as a reader can have turned them into text: of a UTF-16 file,
+// whole units, less a high surrogate at the end, which waits for its partner.
+QByteArray readableBefore(const QByteArray& bytes, qsizetype failAt)
+{
+    QByteArray before = bytes.left(failAt);
+    if (!modelIsUtf16(bytes) || before.size() < 2)
+        return before;
+    before.chop(before.size() % 2);
+    if (before.size() >= 4) {
+        const auto first = static_cast<unsigned char>(before[before.size() - 2]);
+        const auto second = static_cast<unsigned char>(before[before.size() - 1]);
+        const char16_t unit =
+            bytes.startsWith("\xfe\xff") ? (first << 8 | second) : (second << 8 | first);
+        if (QChar::isHighSurrogate(unit))
+            before.chop(2);
+    }
+    return before;
+}
+
 void readErrorFails(const QByteArray& bytes, qsizetype pieceSize, qsizetype failAt)
 {
     PieceDevice device(bytes, pieceSize, failAt);
@@ -76,7 +95,7 @@ void readErrorFails(const QByteArray& bytes, qsizetype pieceSize, qsizetype fail
     // may be missing (its end had not been seen).
     const QList<QByteArray> expected = modelFieldBytes(bytes);
     FUZZ_CHECK(fields == expected.mid(0, fields.size()), QString::number(fields.size()));
-    const qsizetype seen = modelFieldBytes(bytes.left(failAt)).size();
+    const qsizetype seen = modelFieldBytes(readableBefore(bytes, failAt)).size();
     FUZZ_CHECK(fields.size() >= seen - 1,
                QStringLiteral("%1 fields, failAt %2").arg(fields.size()).arg(failAt));
 }
