@@ -8,6 +8,8 @@ JORVASTE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 JORVASTE_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev
+    # The sound server's client library, asked by the cue player whether a server answers.
+    libpulse-dev
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
     # The package checks: lintian on the .deb, man to render the manual pages, strace to see
