@@ -42,8 +42,9 @@ last_commit_of() {
 }
 
 command -v git >/dev/null 2>&1 || skip "git is missing: 1.0.0 cannot be built from the history"
-git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1 ||
-    skip "$source_dir is not a git checkout: 1.0.0 cannot be built from the history"
+if ! why=$(git -C "$source_dir" rev-parse --git-dir 2>&1 >/dev/null); then
+    skip "git cannot read the history of $source_dir ($why): 1.0.0 cannot be built from it"
+fi
 release=$(last_commit_of 1.0.0)
 [ -n "$release" ] || skip "the history holds no commit of version 1.0.0 (a shallow clone?)"
 
