@@ -27,8 +27,9 @@ JORVASTE_PACKAGES=(
 
 # What tools/session needs, the X session of scripts/bench and of tools/: the Xvfb screen
 # (xvfb-run, xauth), a session bus (dbus-run-session), the openbox window manager, and xprop and
-# xwininfo (x11-utils); xdotool presses keys for tools/check-termination.py. The plain suite runs
-# headless without them.
+# xwininfo (x11-utils); xdotool presses keys for tools/check-termination.py. scripts/test installs
+# them too, for the suite's check of the session (tests/install/session.sh); every other test
+# runs headless without them.
 JORVASTE_SESSION_PACKAGES=(
     xvfb xauth dbus-daemon openbox x11-utils xdotool
 )
