@@ -79,12 +79,6 @@ runtime=$(cat "$work/pids.runtime")
 [ -n "$runtime" ] && [ ! -e "$runtime" ] || fail "the runtime folder '$runtime' outlived the stopped session"
 
 note "the centring measurement runs the real game in a session"
-# libxkbcommon-x11 copies the keymap's names out of the X server's reply with strndup and their
-# lengths, where they are not NUL-terminated; AddressSanitizer's strict string checks read each
-# to a NUL and report an overflow inside the library. A sanitized game on X runs without them.
-case ${ASAN_OPTIONS-} in
-    *strict_string_checks=1*) export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0" ;;
-esac
 "$source_dir/tools/measure-centring.sh" "$game" 2 >"$work/centring" 2>&1 ||
     { cat "$work/centring" >&2; fail "tools/measure-centring.sh failed"; }
 grep -q '^2 of 2 sessions centred' "$work/centring" || fail "$(cat "$work/centring")"
