@@ -557,7 +557,8 @@ void TestStartUp::exitAfterSessionEnd_data()
     // The session's end closes the windows after it has had the settings: written once.
     QTest::newRow("nothing changed since") << "%DIR%" << false << false << 0;
     QTest::newRow("moved since") << "%DIR%" << true << true << 0;
-    // The session's write failed unseen; the exit tries again and says so.
+    // The session's write failed: nobody may be there to answer a message, so it is said on
+    // standard error, and the run ends as failed without a second try.
     QTest::newRow("session's write failed") << "%DIR%poissa/" << false << false << 1;
 }
 
@@ -584,7 +585,7 @@ void TestStartUp::exitAfterSessionEnd()
 
     QVERIFY(r.startUp.exitStepRan());
     QCOMPARE(r.startUp.exitStatus(), status);
-    QCOMPARE(r.messages.informed.size(), status);
+    QVERIFY(r.messages.informed.isEmpty());
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
              rewritten ? fiveLines(1800, 1200, dir.path() + "jorva95.dic", dir.path())
                        : QByteArray("merkki"));
