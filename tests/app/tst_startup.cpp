@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -654,34 +656,48 @@ void TestStartUp::terminationStopsTheLoad()
     QFETCH(bool, sessionEnd);
 
     CurrentDir dir;
-    // Long enough to load that events run inside the load (at least one slice).
-    writeFile(vocabulary, QByteArray("sana\r\n").repeated(20000000));
-    if (!firstRun)
-        writeFile(QStringLiteral("jorva95.ini"),
-                  withDir("Top=300\r\nLeft=600\r\nSanasto=%DIR%" + vocabulary.toUtf8() +
-                              "\r\nExeDir=%DIR%\r\n",
-                          dir.path()));
-    Run r;
+    std::unique_ptr<Run> r;
     QElapsedTimer clock;
-    // Events first run when the splash window is shown, then inside the load: the request
-    // comes from the second time events run.
-    QTimer::singleShot(0, &r.startUp, [&] {
-        QTimer::singleShot(0, &r.startUp, [&] {
-            clock.start();
-            if (sessionEnd)
-                r.startUp.commitSessionData(); // what the session manager's request does
-            else
-                r.startUp.requestExit(); // what a termination signal does
+    // The request must come while the load lets events run, which it does once it has run
+    // for a slice of time: a fast machine may read the whole file within one. Then the
+    // request comes after the load, and the run is tried again on a file twice as large.
+    for (qsizetype lines = 20000000; !clock.isValid(); lines *= 2) {
+        QVERIFY2(lines <= 160000000, "the load never let events run");
+        r.reset();
+        writeFile(vocabulary, QByteArray("sana\r\n").repeated(lines));
+        QFile::remove(QStringLiteral("jorva95.ini"));
+        if (!firstRun)
+            writeFile(QStringLiteral("jorva95.ini"),
+                      withDir("Top=300\r\nLeft=600\r\nSanasto=%DIR%" + vocabulary.toUtf8() +
+                                  "\r\nExeDir=%DIR%\r\n",
+                              dir.path()));
+        r = std::make_unique<Run>();
+        // Events first run when the splash window is shown, then inside the load: the request
+        // comes from the second time events run.
+        bool starting = true;
+        QTimer::singleShot(0, &r->startUp, [&] {
+            QTimer::singleShot(0, &r->startUp, [&] {
+                if (!starting)
+                    return; // start-up is over: the load ended within one slice
+                clock.start();
+                if (sessionEnd)
+                    r->startUp.commitSessionData(); // what the session manager's request does
+                else
+                    r->startUp.requestExit(); // what a termination signal does
+            });
         });
-    });
-    QVERIFY(!r.startUp.Main());
-    QVERIFY(clock.isValid());
+        const bool started = r->startUp.Main();
+        starting = false;
+        // Either the load let the request in and stopped, or it ended before its events ran.
+        QCOMPARE(started, !clock.isValid());
+        QCoreApplication::processEvents();
+    }
     QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
-    QVERIFY(r.startUp.exitStepRan());
-    QCOMPARE(r.startUp.exitStatus(), 0);
-    QVERIFY(r.messages.informed.isEmpty());
-    QVERIFY(!r.window().isVisible());
-    QCOMPARE(r.run.table.WordCount, 0); // the load stopped before it filled the table
+    QVERIFY(r->startUp.exitStepRan());
+    QCOMPARE(r->startUp.exitStatus(), 0);
+    QVERIFY(r->messages.informed.isEmpty());
+    QVERIFY(!r->window().isVisible());
+    QCOMPARE(r->run.table.WordCount, 0); // the load stopped before it filled the table
     const QByteArray written = readFile(QStringLiteral("jorva95.ini"));
     // The vocabulary of the settings stays the one for the next start.
     QVERIFY2(written.endsWith("\r\nSanasto=" + dir.path().toUtf8() + vocabulary.toUtf8() +
@@ -694,28 +710,40 @@ void TestStartUp::terminationStopsTheLoad()
 void TestStartUp::terminationStopsNewVocabulary()
 {
     CurrentDir dir;
-    prepareStart(dir, QStringLiteral("jorva95.dic"),
-                 "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
-    writeFile(QStringLiteral("suuri.sto"), QByteArray("sana\r\n").repeated(20000000));
-    Run r;
-    QVERIFY(r.startUp.Main());
-    const QString caption = r.window().windowTitle();
-    r.fakes.dialogAnswers.push_back(dir.path() + "suuri.sto");
+    std::unique_ptr<Run> r;
+    QString caption;
     QElapsedTimer clock;
-    // The first events to run are the load's.
-    QTimer::singleShot(0, &r.startUp, [&] {
-        clock.start();
-        r.startUp.requestExit();
-    });
-    r.window().findChild<QAction*>(QStringLiteral("mnuUusiSanasto"))->trigger();
+    // As for start-up's load: tried again on a file twice as large while the load ends
+    // within one slice, before its events run.
+    for (qsizetype lines = 20000000; !clock.isValid(); lines *= 2) {
+        QVERIFY2(lines <= 160000000, "the load never let events run");
+        r.reset();
+        prepareStart(dir, QStringLiteral("jorva95.dic"),
+                     "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
+        writeFile(QStringLiteral("suuri.sto"), QByteArray("sana\r\n").repeated(lines));
+        r = std::make_unique<Run>();
+        QVERIFY(r->startUp.Main());
+        caption = r->window().windowTitle();
+        r->fakes.dialogAnswers.push_back(dir.path() + "suuri.sto");
+        bool loading = true;
+        // The first events to run are the load's, if it lets any run.
+        QTimer::singleShot(0, &r->startUp, [&] {
+            if (!loading)
+                return;
+            clock.start();
+            r->startUp.requestExit();
+        });
+        r->window().findChild<QAction*>(QStringLiteral("mnuUusiSanasto"))->trigger();
+        loading = false;
+        QCoreApplication::processEvents();
+    }
     // The load stopped without a word; the exit step follows from the event loop.
-    QVERIFY(clock.isValid());
     QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
-    QVERIFY(r.messages.informed.isEmpty());
-    QCOMPARE(r.run.table.WordCount, 1);
-    QCOMPARE(r.window().windowTitle(), caption);
-    QTRY_VERIFY(r.startUp.exitStepRan());
-    QCOMPARE(r.startUp.exitStatus(), 0);
+    QVERIFY(r->messages.informed.isEmpty());
+    QCOMPARE(r->run.table.WordCount, 1);
+    QCOMPARE(r->window().windowTitle(), caption);
+    QTRY_VERIFY(r->startUp.exitStepRan());
+    QCOMPARE(r->startUp.exitStatus(), 0);
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
              fiveLines(0, 0, dir.path() + "jorva95.dic", dir.path()));
 }

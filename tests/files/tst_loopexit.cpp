@@ -31,12 +31,22 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// What codeWhenExitComesDuring gives when the loop ended before it let any events run, so
+// that the request came too late to meet it.
+constexpr int EndedFirst = -1;
+
 // Runs loop with an end of the run asked for by an event that comes while it runs (as a
-// termination signal's notifier does); the code it fails with, or 0.
+// termination signal's notifier does); the code it fails with, 0, or EndedFirst.
 int codeWhenExitComesDuring(const std::function<void()>& loop)
 {
-    // Comes with the first events the loop lets run.
-    QTimer::singleShot(0, [] { requestLoopExit(); });
+    // Comes with the first events the loop lets run; dropped with its context when the loop
+    // lets none run.
+    bool asked = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&asked] {
+        asked = true;
+        requestLoopExit();
+    });
     int code = 0;
     try {
         loop();
@@ -44,7 +54,7 @@ int codeWhenExitComesDuring(const std::function<void()>& loop)
         code = failure.code();
     }
     clearLoopExit();
-    return code;
+    return asked ? code : EndedFirst;
 }
 
 struct CountingBusy : BusyWindow {
@@ -119,12 +129,21 @@ void TestLoopExit::loadLeavesTheTable()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("suuri.sto"));
-    writeFile(path, manyWords());
     WordTable table;
     table.fill({QStringLiteral("kissa"), QStringLiteral("koira")});
     table.WordIndex = 1;
-    QCOMPARE(codeWhenExitComesDuring([&] { LoadWordTable(path, table); }),
-             FailureCode::ExitRequested);
+    // The load lets events run once it has run for a slice of time, which a fast machine may
+    // not need for the whole file: then it is tried again on a file twice as large (the table
+    // it filled put back first).
+    int code = EndedFirst;
+    for (qsizetype lines = 20000000; code == EndedFirst; lines *= 2) {
+        QVERIFY2(lines <= 160000000, "the load never let events run");
+        writeFile(path, QByteArray("sana\r\n").repeated(lines));
+        table.fill({QStringLiteral("kissa"), QStringLiteral("koira")});
+        table.WordIndex = 1;
+        code = codeWhenExitComesDuring([&] { LoadWordTable(path, table); });
+    }
+    QCOMPARE(code, FailureCode::ExitRequested);
     QCOMPARE(table.WordCount, 2);
     QCOMPARE(table.WordIndex, 1);
     QCOMPARE(table.entry(0), QStringLiteral("kissa"));
