@@ -21,6 +21,8 @@ JORVASTE_PACKAGES=(
     locales
     # The runtimes of scripts/test --sanitize (g++ pulls them in too).
     libasan8 libubsan1
+    # A Wayland session for the tests: a headless compositor and Qt's Wayland plugin.
+    weston qt6-wayland
 )
 
 jorvaste_missing_packages() {

@@ -2,7 +2,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -198,6 +201,7 @@ private slots:
     void exitWriteFollowsOnlyOwnLinks();
     void signalStormEndsWithStatusZero_data();
     void signalStormEndsWithStatusZero();
+    void waylandKeepsThePosition();
 };
 
 void TestProgramRun::terminationWritesSettings_data()
@@ -640,6 +644,66 @@ void TestProgramRun::signalStormEndsWithStatusZero()
                              QStringLiteral("oma.sto")};
         QCOMPARE(namesIn(dir.path()), expected);
     }
+}
+
+void TestProgramRun::waylandKeepsThePosition()
+{
+    // A Wayland compositor tells no client where its window stands: the position the player
+    // left the window at in an X11 session must come through a run there unchanged.
+    const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+    if (weston.isEmpty())
+        QSKIP("weston is not installed (scripts/lib/setup.sh installs it)");
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           QStringLiteral("/platforms/libqwayland-generic.so")))
+        QSKIP("Qt's Wayland plugin is not installed (qt6-wayland, scripts/lib/setup.sh)");
+
+    QTemporaryDir runtime; // the compositor's socket
+    QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
+                                                      QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.remove(QStringLiteral("DISPLAY"));
+    QProcess compositor;
+    compositor.setProcessEnvironment(env);
+    compositor.setProgram(weston);
+    compositor.setArguments({QStringLiteral("--backend=headless-backend.so"),
+                             QStringLiteral("--use-pixman"), QStringLiteral("--socket=jorvaste"),
+                             QStringLiteral("--idle-time=0")});
+    compositor.start();
+    QVERIFY(compositor.waitForStarted(Patience));
+    const auto stopCompositor = qScopeGuard([&] {
+        compositor.terminate();
+        if (!compositor.waitForFinished(5000))
+            compositor.kill();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.filePath(QStringLiteral("jorvaste"))),
+                             Patience);
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("jorva95.ini"));
+    writeFile(dir.filePath(QStringLiteral("jorva95.dic")), "sana\r\n");
+    const QByteArray tail =
+        "Sanasto=" + dir.path().toUtf8() + "/jorva95.dic\r\nExeDir=" + dir.path().toUtf8() + "/\r\n";
+    writeFile(ini, "[Main]\r\nTop=1500\r\nLeft=3000\r\n" + tail);
+
+    QProcess program;
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("jorvaste"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.setProgram(QStringLiteral(JORVASTE95_BINARY));
+    program.start();
+    QVERIFY(program.waitForStarted(Patience));
+    QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
+    // Shown and mapped by the compositor before the run ends.
+    QTest::qWait(1000);
+    QCOMPARE(program.state(), QProcess::Running);
+    terminate(program);
+    QVERIFY(program.waitForFinished(Patience));
+    QCOMPARE(program.exitCode(), 0);
+    const QByteArray written = readFile(ini);
+    QCOMPARE(written, "[Main]\r\nTop=1500\r\nLeft=3000\r\n" + tail);
 }
 
 QTEST_GUILESS_MAIN(TestProgramRun)

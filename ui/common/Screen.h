@@ -15,6 +15,9 @@ public:
     virtual QRect geometry() const = 0;
     // Whether a window's title bar at this outer rectangle would stand on some screen.
     virtual bool titleBarOnScreen(const QRect& outer) const = 0;
+    // Whether the windowing system tells a program where its windows stand. A Wayland
+    // compositor tells no client: a window's position there is only the one it was put at.
+    virtual bool tellsWindowPositions() const { return true; }
 };
 
 // Twips (1/1440 inch) to device-independent pixels at the screen's logical DPI, and back.

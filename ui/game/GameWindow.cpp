@@ -251,6 +251,9 @@ void GameWindow::describeWord()
 
 QPoint GameWindow::outerTopLeft() const
 {
+    // Where nothing tells the window's place (Wayland), it stands where it was put.
+    if (!m_platform.screen.tellsWindowPositions())
+        return m_placedAt;
     if (!isMinimized())
         return frameGeometry().topLeft();
     // While minimised the stored position is the one the window returns to.
@@ -274,7 +277,8 @@ void GameWindow::setAssumedFrame(const QMargins& frame)
 void GameWindow::moveOuterTwips(double left, double top)
 {
     const Twips twips(m_platform.screen.logicalDpi());
-    move(twips.px(left), twips.px(top));
+    m_placedAt = QPoint(twips.px(left), twips.px(top));
+    move(m_placedAt);
 }
 
 double GameWindow::outerLeftTwips() const

@@ -37,3 +37,8 @@ bool QtScreen::titleBarOnScreen(const QRect& outer) const
     }
     return false;
 }
+
+bool QtScreen::tellsWindowPositions() const
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}

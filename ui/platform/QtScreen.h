@@ -8,4 +8,5 @@ public:
     double logicalDpi() const override;
     QRect geometry() const override;
     bool titleBarOnScreen(const QRect& outer) const override;
+    bool tellsWindowPositions() const override;
 };
