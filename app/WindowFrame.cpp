@@ -3,7 +3,6 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -13,28 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-
-QMargins frameMargins(const QWidget& window)
-{
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom());
-}
-
-QSize outerSize(const QWidget& window, const QMargins& estimate)
-{
-    const QMargins known = frameMargins(window);
-    const QMargins margins = known.isNull() ? estimate : known;
-    return window.size().grownBy(margins);
-}
-
-QMargins frameEstimate(const QWidget& window)
-{
-    const int border = 1;
-    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    return QMargins(border, title + border, border, border);
-}
 
 namespace {
 

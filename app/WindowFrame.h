@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OuterFrame.h"
+
 #include <QList>
 #include <QMargins>
 #include <QSize>
@@ -7,18 +9,6 @@
 #include <optional>
 
 class QWidget;
-
-// The window manager's frame around a top-level window's client area, as far as it is known.
-QMargins frameMargins(const QWidget& window);
-
-// A window's outer size in pixels. Before the window manager has framed it the frame is not
-// known yet; then the client size plus the estimate is used (the margins of a window that is
-// already framed, or frameEstimate()).
-QSize outerSize(const QWidget& window, const QMargins& estimate);
-
-// A guess of the frame for a window whose decoration nothing tells yet: a title bar of the
-// style's height and thin borders.
-QMargins frameEstimate(const QWidget& window);
 
 // The frames the window manager will give these windows, asked for before any of them is
 // shown, so that each can be placed on its true outer size from the start. On X11 the window

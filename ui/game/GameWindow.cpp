@@ -6,6 +6,7 @@
 #include "FileDialog.h"
 #include "GameWindowLayout.h"
 #include "MessageBoxes.h"
+#include "OuterFrame.h"
 #include "Paths.h"
 #include "ProgramNames.h"
 #include "RunData.h"
@@ -257,15 +258,14 @@ QPoint GameWindow::outerTopLeft() const
     if (!isMinimized())
         return frameGeometry().topLeft();
     // While minimised the stored position is the one the window returns to.
-    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
-    return normalGeometry().topLeft() - frameOffset;
+    const QMargins frame = frameMargins(*this);
+    return normalGeometry().topLeft() - QPoint(frame.left(), frame.top());
 }
 
 QSizeF GameWindow::outerSizeTwips() const
 {
     const Twips twips(m_platform.screen.logicalDpi());
-    const QRect frame = frameGeometry();
-    const QSize size = frame == geometry() ? frame.size().grownBy(m_assumedFrame) : frame.size();
+    const QSize size = outerSize(*this, m_assumedFrame);
     return QSizeF(twips.twips(size.width()), twips.twips(size.height()));
 }
 
@@ -308,10 +308,7 @@ QRect GameWindow::hostFrameGeometry() const
 
 QMargins GameWindow::hostFrameMargins() const
 {
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    return frameMargins(*this);
 }
 
 void GameWindow::hideHost()
