@@ -2,9 +2,9 @@
 
 #include "EventSlices.h"
 #include "Failure.h"
-#include "FailureTexts.h"
 #include "GameWindow.h"
 #include "MessageBoxes.h"
+#include "MessageTexts.h"
 #include "Platform.h"
 #include "RunData.h"
 #include "SettingsSteps.h"
@@ -107,8 +107,8 @@ void RunEnd::quitting()
 void RunEnd::report(QWidget* parent, const QString& text)
 {
     if (m_terminationRequested) {
-        const QByteArray line = QCoreApplication::applicationName().toLocal8Bit() + ": " +
-                                text.toLocal8Bit() + '\n';
+        const QByteArray line =
+            QCoreApplication::applicationName().toLocal8Bit() + ": " + text.toLocal8Bit() + '\n';
         std::fputs(line.constData(), stderr);
         std::fflush(stderr);
         return;
@@ -142,13 +142,7 @@ int RunEnd::writeSettings(bool report)
         failed = Failure(FailureCode::InternalError, exitSettingsPath(m_run));
     }
     if (report) {
-        const QString text =
-            failed->code() == FailureCode::BadFileName && !failed->path().isEmpty()
-                ? QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon ") +
-                      exitSettingsPath(m_run) + QStringLiteral(": polkua \u201d") + failed->path() +
-                      QStringLiteral("\u201d ei voi tallentaa, koska siinä on rivinvaihto tai "
-                                     "lainausmerkki (\").")
-                : exitFailureText(*failed, exitSettingsPath(m_run));
+        const QString text = exitFailureText(*failed, exitSettingsPath(m_run));
         // The exit step holds the hourglass; the message wants an answer, so over it the
         // pointer is the ordinary one.
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -2,12 +2,12 @@
 
 #include "EventSlices.h"
 #include "Failure.h"
-#include "FailureTexts.h"
+#include "GameCaption.h"
 #include "GameWindow.h"
 #include "MessageBoxes.h"
+#include "MessageTexts.h"
 #include "Paths.h"
 #include "Platform.h"
-#include "ProgramNames.h"
 #include "RunData.h"
 #include "Screen.h"
 #include "SettingsSteps.h"
@@ -69,12 +69,7 @@ void StartUp::placeWindows()
 
 void StartUp::setDefaultVocabularyItem()
 {
-    if (isDefaultVocabulary(m_run.VocabularyPath)) {
-        m_window->setDefaultVocabularyItem(false, true);
-    } else {
-        m_window->setDefaultVocabularyItem(true, false);
-        m_window->setDefaultVocabularyTicked(true);
-    }
+    m_window->setStartUpDefaultItem(m_run.VocabularyPath);
 }
 
 void StartUp::settings()
@@ -88,10 +83,7 @@ void StartUp::settings()
 
 void StartUp::caption()
 {
-    const bool defaultVocabulary = isDefaultVocabulary(m_run.VocabularyPath);
-    m_window->setHostCaption(defaultVocabulary ? ProgramTitle
-                                               : lastPathComponent(m_run.VocabularyPath) +
-                                                     QStringLiteral(" - ") + ProgramTitle);
+    m_window->setHostCaption(gameCaption(CaptionSource::StartUpPath, m_run.VocabularyPath));
 }
 
 void StartUp::load()
