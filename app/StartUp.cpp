@@ -6,13 +6,13 @@
 #include "GameWindow.h"
 #include "MessageBoxes.h"
 #include "MessageTexts.h"
+#include "OuterFrame.h"
 #include "Paths.h"
 #include "Platform.h"
 #include "RunData.h"
 #include "Screen.h"
 #include "SettingsSteps.h"
 #include "SplashWindow.h"
-#include "WindowFrame.h"
 #include "WordFile.h"
 
 #include <QCoreApplication>
@@ -28,43 +28,61 @@ StartUp::StartUp(RunData& run, const Platform& platform, QObject* parent)
 
 StartUp::~StartUp() = default;
 
-void StartUp::placeWindows()
+void StartUp::placeSplash()
 {
+    // Both windows' frames are asked for at once, before either is shown: the game window's
+    // answer comes with the splash window's.
+    m_platform.screen.askFrames({m_splash.get(), m_window.get()});
+    const QMargins frame =
+        m_platform.screen.frameBeforeShowing(*m_splash).value_or(frameEstimate(*m_splash));
     const Twips twips(m_platform.screen.logicalDpi());
-    // Asked of the window manager before either window is shown, so that both are centred on
-    // their true outer size at once.
-    const QList<std::optional<QMargins>> frames = frameExtents({m_splash.get(), m_window.get()});
+    const QSize outer = outerSize(*m_splash, frame);
+    const QPointF at = centredOnScreen(
+        m_platform.screen, QSizeF(twips.twips(outer.width()), twips.twips(outer.height())));
+    m_splash->move(twips.px(at.x()), twips.px(at.y()));
+}
 
-    const QSize splashOuter =
-        m_splash->size().grownBy(frames[0].value_or(frameEstimate(*m_splash)));
-    const QPointF splashAt =
-        centredOnScreen(m_platform.screen, QSizeF(twips.twips(splashOuter.width()),
-                                                  twips.twips(splashOuter.height())));
-    m_splash->move(twips.px(splashAt.x()), twips.px(splashAt.y()));
+void StartUp::placeGameWindow()
+{
+    m_frameAnswered = false;
+    if (const std::optional<QMargins> frame = m_platform.screen.frameBeforeShowing(*m_window)) {
+        m_window->setAssumedFrame(*frame);
+        m_frameAnswered = true;
+    }
+    const QPointF at = centredOnScreen(m_platform.screen, m_window->outerSizeTwips());
+    m_window->moveOuterTwips(at.x(), at.y());
+}
 
-    if (frames[1])
-        m_window->setAssumedFrame(*frames[1]);
-    const QPointF windowAt = centredOnScreen(m_platform.screen, m_window->outerSizeTwips());
-    m_window->moveOuterTwips(windowAt.x(), windowAt.y());
-
+void StartUp::showSplash()
+{
     m_splash->show();
     m_splash->repaint();
     // Lets the window manager map the splash window so its text is there during the
     // reads; user input stays held back, and nothing of the program can be pressed yet.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (m_frameAnswered)
+        return;
     // A window manager that could not be asked (or not yet, just started itself): once it
     // has framed the splash window, that frame tells the one the game window will get.
-    // Elsewhere the splash window's frame is what it is now. Without a frame the first
-    // centring stands.
-    if (!frames[1]) {
-        const QMargins frame =
-            x11WindowManagerRuns() ? waitForFrame(*m_splash, 500) : frameMargins(*m_splash);
-        if (!frame.isNull()) {
-            m_window->setAssumedFrame(frame);
-            const QPointF at = centredOnScreen(m_platform.screen, m_window->outerSizeTwips());
-            m_window->moveOuterTwips(at.x(), at.y());
-        }
+    // Without a frame the first centring stands.
+    const QMargins frame = m_platform.screen.frameOnceShown(*m_splash);
+    if (!frame.isNull()) {
+        m_window->setAssumedFrame(frame);
+        const QPointF at = centredOnScreen(m_platform.screen, m_window->outerSizeTwips());
+        m_window->moveOuterTwips(at.x(), at.y());
     }
+}
+
+void StartUp::closeSplash()
+{
+    m_splash.reset();
+}
+
+void StartUp::showGameWindow()
+{
+    m_window->setExitStep([this] { m_end.exitStep(); });
+    m_window->show();
+    m_window->repaint();
 }
 
 void StartUp::setDefaultVocabularyItem()
@@ -106,7 +124,9 @@ bool StartUp::Main()
         m_splash = std::make_unique<SplashWindow>(twips);
         m_window = std::make_unique<GameWindow>(m_run, m_platform);
         m_end.setWindow(m_window.get());
-        placeWindows();
+        placeSplash();
+        placeGameWindow();
+        showSplash();
 
         // A path that the settings file cannot hold is refused before any file is written.
         if (!storableInSettings(ProgramDir()))
@@ -127,10 +147,8 @@ bool StartUp::Main()
             return false;
         }
 
-        m_splash.reset();
-        m_window->setExitStep([this] { m_end.exitStep(); });
-        m_window->show();
-        m_window->repaint();
+        closeSplash();
+        showGameWindow();
         // Clears the game, resets the score and draws the first word.
         m_window->startFirstGame();
     } catch (const Failure& failure) {

@@ -44,11 +44,15 @@ public:
     void commitSessionData() { m_end.commitSessionData(); }
 
 private:
-    void placeWindows();
+    void placeSplash();
+    void placeGameWindow();
+    void showSplash();
     void settings();
     void caption();
     void load();
     void setDefaultVocabularyItem();
+    void closeSplash();
+    void showGameWindow();
     bool fail(const QString& text);
 
     RunData& m_run;
@@ -57,4 +61,6 @@ private:
     std::unique_ptr<SplashWindow> m_splash;
     std::unique_ptr<GameWindow> m_window;
     bool m_failed = false;
+    // Whether the window manager told the game window's frame before it was shown.
+    bool m_frameAnswered = false;
 };

@@ -149,6 +149,8 @@ private slots:
     void startUpFailureAfterTermination();
     void settingsPosition_data();
     void settingsPosition();
+    void firstRunCentresOnTheFrame_data();
+    void firstRunCentresOnTheFrame();
     void exitWritesFiveLines();
     void exitWithoutTickUsesExitDirectory();
     void exitWithTickKeepsVocabulary();
@@ -394,6 +396,70 @@ void TestStartUp::settingsPosition()
     } else {
         QVERIFY2(near(atTop, top) && near(atLeft, left), where.constData());
     }
+}
+
+namespace {
+
+// A screen whose window manager tells the frames: before the windows are shown (when
+// answers is set), or only once the splash window is shown.
+class FramingScreen : public FakeScreen {
+public:
+    void askFrames(const QList<QWidget*>& windows) override
+    {
+        for (const QWidget* window : windows)
+            askedHidden << !window->isVisible();
+    }
+    std::optional<QMargins> frameBeforeShowing(const QWidget&) const override
+    {
+        return answers ? std::optional<QMargins>(frame) : std::nullopt;
+    }
+    QMargins frameOnceShown(const QWidget& window) const override
+    {
+        return window.isVisible() ? frame : QMargins();
+    }
+    bool answers = true;
+    QMargins frame;
+    QList<bool> askedHidden;
+};
+
+} // namespace
+
+void TestStartUp::firstRunCentresOnTheFrame_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QMargins>("frame");
+
+    QTest::newRow("told before showing") << true << QMargins(3, 27, 5, 7);
+    QTest::newRow("told once the splash shows") << false << QMargins(3, 27, 5, 7);
+    QTest::newRow("no frames") << true << QMargins();
+}
+
+void TestStartUp::firstRunCentresOnTheFrame()
+{
+    QFETCH(bool, answers);
+    QFETCH(QMargins, frame);
+
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "kissa\r\n");
+    FakePlatform fakes;
+    FramingScreen screen;
+    screen.answers = answers;
+    screen.frame = frame;
+    Platform platform{fakes.messages, fakes.cues,  fakes.random,
+                      screen,         fakes.about, fakes.platform().makeFileDialog};
+    RunData run;
+    StartUp startUp(run, platform);
+    QVERIFY(startUp.Main());
+    // Both windows asked about at once, before either is shown.
+    QCOMPARE(screen.askedHidden, QList<bool>({true, true}));
+
+    // The first run writes the outer frame's centred place: the client size and the frame.
+    const QByteArray created = readFile(QStringLiteral("jorva95.ini"));
+    const QSize outer = startUp.gameWindow()->size().grownBy(frame);
+    QVERIFY2(centred(numberAfter(created, "Top="), outer.height() * 15.0, ScreenHeight),
+             created.constData());
+    QVERIFY2(centred(numberAfter(created, "Left="), outer.width() * 15.0, ScreenWidth),
+             created.constData());
 }
 
 void TestStartUp::exitWritesFiveLines()
