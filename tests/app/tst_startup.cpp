@@ -12,11 +12,13 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,15 @@ void prepareStart(const CurrentDir& dir, const QString& vocabulary, const QByteA
 QString textWithDir(QString text, const QString& dir)
 {
     return text.replace(QStringLiteral("%DIR%"), dir);
+}
+
+// A vocabulary on a slow medium: lines of "sana", far more than the table holds, in a file
+// whose every read takes a few milliseconds (read() below), as a network share's may. A load
+// from it passes its first slice of time within a few chunks, however fast the machine is.
+constexpr qint64 SlowFrom = 4 << 20; // bytes: files this large are on the slow medium
+void writeSlowVocabulary(const QString& path)
+{
+    writeFile(path, QByteArray("sana\r\n").repeated(SlowFrom / 6 + 1));
 }
 
 // Message boxes that also note the pointer each message was shown under.
@@ -136,6 +147,18 @@ double numberAfter(const QByteArray& bytes, const QByteArray& key)
 }
 
 } // namespace
+
+// Every read of the process goes through here: a regular file of SlowFrom bytes or more is
+// read a chunk every few milliseconds, everything else as the C library reads it.
+extern "C" ssize_t read(int fd, void* buffer, size_t count)
+{
+    using Read = ssize_t (*)(int, void*, size_t);
+    static const auto next = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "read"));
+    struct stat status = {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= SlowFrom)
+        QThread::msleep(2);
+    return next(fd, buffer, count);
+}
 
 class TestStartUp : public QObject {
     Q_OBJECT
@@ -722,42 +745,30 @@ void TestStartUp::terminationStopsTheLoad()
     QFETCH(bool, sessionEnd);
 
     CurrentDir dir;
-    std::unique_ptr<Run> r;
+    // Far more words than the table holds, on a medium slow enough that the load lets events
+    // run within its first chunks.
+    writeSlowVocabulary(vocabulary);
+    if (!firstRun)
+        writeFile(QStringLiteral("jorva95.ini"),
+                  withDir("Top=300\r\nLeft=600\r\nSanasto=%DIR%" + vocabulary.toUtf8() +
+                              "\r\nExeDir=%DIR%\r\n",
+                          dir.path()));
+    auto r = std::make_unique<Run>();
     QElapsedTimer clock;
-    // The request must come while the load lets events run, which it does once it has run
-    // for a slice of time: a fast machine may read the whole file within one. Then the
-    // request comes after the load, and the run is tried again on a file twice as large.
-    for (qsizetype lines = 20000000; !clock.isValid(); lines *= 2) {
-        QVERIFY2(lines <= 160000000, "the load never let events run");
-        r.reset();
-        writeFile(vocabulary, QByteArray("sana\r\n").repeated(lines));
-        QFile::remove(QStringLiteral("jorva95.ini"));
-        if (!firstRun)
-            writeFile(QStringLiteral("jorva95.ini"),
-                      withDir("Top=300\r\nLeft=600\r\nSanasto=%DIR%" + vocabulary.toUtf8() +
-                                  "\r\nExeDir=%DIR%\r\n",
-                              dir.path()));
-        r = std::make_unique<Run>();
-        // Events first run when the splash window is shown, then inside the load: the request
-        // comes from the second time events run.
-        bool starting = true;
+    // Events first run when the splash window is shown, then inside the load: the request
+    // comes from the second time events run.
+    QTimer::singleShot(0, &r->startUp, [&] {
         QTimer::singleShot(0, &r->startUp, [&] {
-            QTimer::singleShot(0, &r->startUp, [&] {
-                if (!starting)
-                    return; // start-up is over: the load ended within one slice
-                clock.start();
-                if (sessionEnd)
-                    r->startUp.commitSessionData(); // what the session manager's request does
-                else
-                    r->startUp.requestExit(); // what a termination signal does
-            });
+            clock.start();
+            if (sessionEnd)
+                r->startUp.commitSessionData(); // what the session manager's request does
+            else
+                r->startUp.requestExit(); // what a termination signal does
         });
-        const bool started = r->startUp.Main();
-        starting = false;
-        // Either the load let the request in and stopped, or it ended before its events ran.
-        QCOMPARE(started, !clock.isValid());
-        QCoreApplication::processEvents();
-    }
+    });
+    QVERIFY(!r->startUp.Main());
+    QVERIFY(clock.isValid());
+    QCoreApplication::processEvents();
     QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
     QVERIFY(r->startUp.exitStepRan());
     QCOMPARE(r->startUp.exitStatus(), 0);
@@ -776,33 +787,23 @@ void TestStartUp::terminationStopsTheLoad()
 void TestStartUp::terminationStopsNewVocabulary()
 {
     CurrentDir dir;
-    std::unique_ptr<Run> r;
-    QString caption;
+    prepareStart(dir, QStringLiteral("jorva95.dic"),
+                 "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
+    auto r = std::make_unique<Run>();
+    QVERIFY(r->startUp.Main());
+    const QString caption = r->window().windowTitle();
+    // On a medium slow enough that the load lets events run within its first chunks.
+    writeSlowVocabulary(QStringLiteral("suuri.sto"));
+    r->fakes.dialogAnswers.push_back(dir.path() + "suuri.sto");
     QElapsedTimer clock;
-    // As for start-up's load: tried again on a file twice as large while the load ends
-    // within one slice, before its events run.
-    for (qsizetype lines = 20000000; !clock.isValid(); lines *= 2) {
-        QVERIFY2(lines <= 160000000, "the load never let events run");
-        r.reset();
-        prepareStart(dir, QStringLiteral("jorva95.dic"),
-                     "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
-        writeFile(QStringLiteral("suuri.sto"), QByteArray("sana\r\n").repeated(lines));
-        r = std::make_unique<Run>();
-        QVERIFY(r->startUp.Main());
-        caption = r->window().windowTitle();
-        r->fakes.dialogAnswers.push_back(dir.path() + "suuri.sto");
-        bool loading = true;
-        // The first events to run are the load's, if it lets any run.
-        QTimer::singleShot(0, &r->startUp, [&] {
-            if (!loading)
-                return;
-            clock.start();
-            r->startUp.requestExit();
-        });
-        r->window().findChild<QAction*>(QStringLiteral("mnuUusiSanasto"))->trigger();
-        loading = false;
-        QCoreApplication::processEvents();
-    }
+    // The first events to run are the load's.
+    QTimer::singleShot(0, &r->startUp, [&] {
+        clock.start();
+        r->startUp.requestExit();
+    });
+    r->window().findChild<QAction*>(QStringLiteral("mnuUusiSanasto"))->trigger();
+    QVERIFY(clock.isValid());
+    QCoreApplication::processEvents();
     // The load stopped without a word; the exit step follows from the event loop.
     QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
     QVERIFY(r->messages.informed.isEmpty());

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -62,6 +63,35 @@ struct CountingBusy : BusyWindow {
     void endBusy() override { ++ended; }
     int begun = 0;
     int ended = 0;
+};
+
+// A medium that takes a few milliseconds over every read, as a network share does: a load
+// from it passes its first slice of time within a few chunks, however fast the machine is.
+class SlowMedium : public QIODevice {
+public:
+    explicit SlowMedium(qint64 lines) : m_left(lines * Line.size())
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        QThread::msleep(2);
+        const qint64 n = std::min(maxSize, m_left);
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = Line[(m_given + i) % Line.size()];
+        m_given += n;
+        m_left -= n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    static constexpr QByteArrayView Line{"sana\r\n"};
+    qint64 m_left;
+    qint64 m_given = 0;
 };
 
 QByteArray manyWords()
@@ -127,23 +157,15 @@ void TestLoopExit::readStops()
 
 void TestLoopExit::loadLeavesTheTable()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("suuri.sto"));
     WordTable table;
     table.fill({QStringLiteral("kissa"), QStringLiteral("koira")});
     table.WordIndex = 1;
-    // The load lets events run once it has run for a slice of time, which a fast machine may
-    // not need for the whole file: then it is tried again on a file twice as large (the table
-    // it filled put back first).
-    int code = EndedFirst;
-    for (qsizetype lines = 20000000; code == EndedFirst; lines *= 2) {
-        QVERIFY2(lines <= 160000000, "the load never let events run");
-        writeFile(path, QByteArray("sana\r\n").repeated(lines));
-        table.fill({QStringLiteral("kissa"), QStringLiteral("koira")});
-        table.WordIndex = 1;
-        code = codeWhenExitComesDuring([&] { LoadWordTable(path, table); });
-    }
-    QCOMPARE(code, FailureCode::ExitRequested);
+    // Far more words than the table holds, read slowly enough that the load lets events run
+    // within its first chunks.
+    SlowMedium medium(1000000);
+    QCOMPARE(codeWhenExitComesDuring(
+                 [&] { loadWordTableFrom(medium, QStringLiteral("suuri.sto"), table); }),
+             FailureCode::ExitRequested);
     QCOMPARE(table.WordCount, 2);
     QCOMPARE(table.WordIndex, 1);
     QCOMPARE(table.entry(0), QStringLiteral("kissa"));
