@@ -139,11 +139,11 @@ std::unique_ptr<QWidget> showSplash(const Scale& s)
     return splash;
 }
 
-void buildWindow(QMainWindow& window, const Scale& s)
+void buildWindow(QMainWindow& window, const Scale& s, const QIcon& icon)
 {
     window.setObjectName(QStringLiteral("Floor"));
     window.setWindowTitle(QStringLiteral("Jorvaste 95"));
-    window.setWindowIcon(programIcon());
+    window.setWindowIcon(icon);
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint);
@@ -239,10 +239,11 @@ int main(int argc, char** argv)
     if (!census && !hold)
         app.installEventFilter(&watch);
     const Scale scale{QGuiApplication::primaryScreen()->logicalDotsPerInch()};
+    const QIcon icon = programIcon();
     std::unique_ptr<QWidget> splash;
     if (withSplash) {
         // As the program does, the icon also on the splash window, which sets none.
-        QApplication::setWindowIcon(programIcon());
+        QApplication::setWindowIcon(icon);
         splash = showSplash(scale);
         if (census) {
             for (const QString& line : windowCensus(*splash))
@@ -250,7 +251,7 @@ int main(int argc, char** argv)
         }
     }
     QMainWindow window;
-    buildWindow(window, scale);
+    buildWindow(window, scale, icon);
     splash.reset();
     window.show();
     if (census) {
