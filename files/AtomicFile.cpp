@@ -65,8 +65,8 @@ QString throughOwnLinks(const QString& path)
 bool foreignLink(const QString& path)
 {
     struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 &&
-           S_ISLNK(status.st_mode) && status.st_uid != ::geteuid();
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode) &&
+           status.st_uid != ::geteuid();
 }
 
 } // namespace

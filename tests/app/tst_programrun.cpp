@@ -12,11 +12,11 @@
 #include "FullDisk.h"
 
 #include <cerrno>
-#include <memory>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <memory>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,7 +138,6 @@ QString makeFolder(const QTemporaryDir& top, const QByteArray& name)
     return ::mkdir(path.constData(), 0700) == 0 ? QFile::decodeName(path) : QString();
 }
 
-
 // Lets the child see permission bits as an ordinary user's program does, when the tests run
 // as root: the two capabilities that pass every permission check leave its bounding set, so
 // the program started does not get them back.
@@ -180,8 +179,7 @@ void signalStorm(QProcess& program, int count)
 // Whether bytes are settings as the program writes them: five lines, the first "[Main]".
 bool wholeSettings(const QByteArray& bytes)
 {
-    return bytes.startsWith("[Main]\r\nTop=") && bytes.count("\r\n") == 5 &&
-           bytes.endsWith("\r\n");
+    return bytes.startsWith("[Main]\r\nTop=") && bytes.count("\r\n") == 5 && bytes.endsWith("\r\n");
 }
 
 } // namespace
@@ -492,8 +490,8 @@ void TestProgramRun::failedWriteAfterTerminationEnds()
         QCOMPARE(readFile(ini), earlier);
         QCOMPARE(namesIn(target), names);
     }
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(target,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestProgramRun::exitWriteFollowsOnlyOwnLinks_data()
@@ -658,8 +656,7 @@ void TestProgramRun::waylandKeepsThePosition()
         QSKIP("Qt's Wayland plugin is not installed (qt6-wayland, scripts/lib/setup.sh)");
 
     QTemporaryDir runtime; // the compositor's socket
-    QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
-                                                      QFileDevice::WriteOwner |
+    QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
@@ -683,8 +680,8 @@ void TestProgramRun::waylandKeepsThePosition()
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("jorva95.ini"));
     writeFile(dir.filePath(QStringLiteral("jorva95.dic")), "sana\r\n");
-    const QByteArray tail =
-        "Sanasto=" + dir.path().toUtf8() + "/jorva95.dic\r\nExeDir=" + dir.path().toUtf8() + "/\r\n";
+    const QByteArray tail = "Sanasto=" + dir.path().toUtf8() +
+                            "/jorva95.dic\r\nExeDir=" + dir.path().toUtf8() + "/\r\n";
     writeFile(ini, "[Main]\r\nTop=1500\r\nLeft=3000\r\n" + tail);
 
     QProcess program;
