@@ -1,9 +1,9 @@
 #include "AppAboutBox.h"
 
 #include "AboutWindow.h"
+#include "OuterFrame.h"
 #include "ProgramNames.h"
 #include "Screen.h"
-#include "WindowFrame.h"
 
 #include <QLabel>
 
@@ -16,9 +16,7 @@ void AppAboutBox::showAbout(QWidget* caller, Caller which)
     const QRect over = caller ? caller->frameGeometry() : m_screen.geometry();
     const QMargins frame =
         caller && !frameMargins(*caller).isNull() ? frameMargins(*caller) : frameEstimate(about);
-    const QSize own = outerSize(about, frame);
-    about.move(over.left() + (over.width() - own.width()) / 2,
-               over.top() + (over.height() - own.height()) / 2);
+    about.move(centredOver(over, outerSize(about, frame)));
 
     if (which == Caller::Editor)
         about.setTitleLine(ProgramTitle + QStringLiteral(" - Sanastoeditori"), 1200);

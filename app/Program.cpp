@@ -50,6 +50,10 @@ namespace {
 
 int runGame(char* programName, const std::function<void(StartUp&)>& afterStart, bool& usedSound)
 {
+    // First of all: from here on a termination signal waits for the exit step instead of
+    // ending the process (before this line it is the kernel's, and ends it at once).
+    TerminationSignals termination;
+
     // The program takes no arguments: Qt gets the program name alone.
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
@@ -79,9 +83,9 @@ int runGame(char* programName, const std::function<void(StartUp&)>& afterStart, 
 
     RunData run;
     StartUp startUp(run, platform);
-    TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &startUp,
                      &StartUp::requestExit);
+    termination.listen();
 
     if (!startUp.Main())
         return startUp.exitStatus();

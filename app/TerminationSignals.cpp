@@ -10,7 +10,8 @@
 
 namespace {
 
-// The write end of the pipe; a signal handler can reach nothing else.
+// The write end of the pipe; a signal handler can reach nothing else. -1: the signal is
+// absorbed.
 volatile std::sig_atomic_t g_writeFd = -1;
 
 constexpr int HandledSignals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -19,6 +20,7 @@ extern "C" void onTerminationSignal(int)
 {
     const int saved = errno;
     const char byte = 1;
+    // Non-blocking: a full pipe already holds a request, and this one is absorbed.
     if (g_writeFd >= 0) [[maybe_unused]]
         const auto written = ::write(g_writeFd, &byte, 1);
     errno = saved;
@@ -26,13 +28,11 @@ extern "C" void onTerminationSignal(int)
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
+TerminationSignals::TerminationSignals()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, m_fds) != 0)
         return; // without the pipe the signals keep their default action
     g_writeFd = m_fds[1];
-    m_notifier = new QSocketNotifier(m_fds[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::drain);
 
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
@@ -46,14 +46,19 @@ TerminationSignals::~TerminationSignals()
 {
     if (m_fds[0] < 0)
         return;
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int sig : HandledSignals)
-        ::sigaction(sig, &action, nullptr);
+    // The handlers stay: from here to the end of the process they absorb every signal.
     g_writeFd = -1;
+    delete m_notifier;
     ::close(m_fds[0]);
     ::close(m_fds[1]);
+}
+
+void TerminationSignals::listen()
+{
+    if (m_fds[0] < 0 || m_notifier)
+        return;
+    m_notifier = new QSocketNotifier(m_fds[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::drain);
 }
 
 void TerminationSignals::drain()

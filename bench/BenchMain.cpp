@@ -114,6 +114,11 @@ int main(int argc, char** argv)
             {"start-up on X, to the painted game window", onX, onX, "", 1.10, 0, "floor_ms"},
             {"memory on X, peak to the painted game window", onX, onX, rss, 1.05, 0,
              "floor_peak_rss_kib"},
+            // Against the floor that first shows the splash window, as the program does.
+            {"start-up on X, against the splash-first floor", onX, onX, "", 1.05, 0,
+             "splash_floor_ms"},
+            {"memory on X, against the splash-first floor", onX, onX, rss, 1.03, 0,
+             "splash_floor_peak_rss_kib"},
             // For reference: the CPU time of the process until then (all its threads), which
             // a busy machine moves much less than the time to the painted window.
             {"CPU time on X until the painted game window", onX, onX, "cpu_ms", 0, 0,

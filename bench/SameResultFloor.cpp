@@ -4,13 +4,19 @@
 // texts, fonts, places and sizes; a masked word of nine letters. It reads no file, shows no
 // splash window, loads no translation and keeps no words.
 //
+// --splash: first shows the program's splash window (the same title, icon, size and text,
+// painted and handed to the window system) and closes it once the game window is shown, as
+// the program does around its reads.
+//
 // It quits once its window's first frame is painted, reporting that moment (see FirstPaint.h).
-// --census prints what the window shows instead, which the benchmark compares with the
-// program's own window; --hold keeps the window up (to look at it beside the program's).
+// --census prints what the window shows instead (with --splash, the splash window's lines
+// first, each beginning "splash "), which the benchmark compares with the program's own
+// windows; --hold keeps the window up (to look at it beside the program's).
 
 #include "FirstPaint.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -25,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -107,14 +114,35 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r, Qt::Alignmen
     return l;
 }
 
-void buildWindow(QMainWindow& window, const Scale& s)
+// The program's icon in all its shipped sizes, which the window manager gets.
+QIcon programIcon()
 {
-    window.setObjectName(QStringLiteral("Floor"));
-    window.setWindowTitle(QStringLiteral("Jorvaste 95"));
-    // The program's icon in all its shipped sizes, which the window manager gets.
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/floor/jorvaste95-%1.png").arg(size));
+    return icon;
+}
+
+// The splash window: a line of text in a fixed, titled window without buttons.
+std::unique_ptr<QWidget> showSplash(const Scale& s)
+{
+    auto splash = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint |
+                                                         Qt::WindowTitleHint);
+    splash->setObjectName(QStringLiteral("Form4"));
+    splash->setWindowTitle(QStringLiteral("Jorvaste 95"));
+    splash->setFixedSize(s.px(4875), s.px(900));
+    label(splash.get(), QStringLiteral("Odota hetki, luetaan sanastoa..."),
+          s.rect(240, 240, 4455, 495), Qt::AlignLeft, sans(13.5, true));
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return splash;
+}
+
+void buildWindow(QMainWindow& window, const Scale& s, const QIcon& icon)
+{
+    window.setObjectName(QStringLiteral("Floor"));
+    window.setWindowTitle(QStringLiteral("Jorvaste 95"));
     window.setWindowIcon(icon);
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -200,14 +228,31 @@ void buildWindow(QMainWindow& window, const Scale& s)
 
 int main(int argc, char** argv)
 {
-    const bool census = argc > 1 && std::strcmp(argv[1], "--census") == 0;
-    const bool hold = argc > 1 && std::strcmp(argv[1], "--hold") == 0;
+    bool census = false, hold = false, withSplash = false;
+    for (int i = 1; i < argc; ++i) {
+        census = census || std::strcmp(argv[i], "--census") == 0;
+        hold = hold || std::strcmp(argv[i], "--hold") == 0;
+        withSplash = withSplash || std::strcmp(argv[i], "--splash") == 0;
+    }
     QApplication app(argc, argv);
     FirstPaint watch(QStringLiteral("Floor"), [] { QCoreApplication::quit(); });
     if (!census && !hold)
         app.installEventFilter(&watch);
+    const Scale scale{QGuiApplication::primaryScreen()->logicalDotsPerInch()};
+    const QIcon icon = programIcon();
+    std::unique_ptr<QWidget> splash;
+    if (withSplash) {
+        // As the program does, the icon also on the splash window, which sets none.
+        QApplication::setWindowIcon(icon);
+        splash = showSplash(scale);
+        if (census) {
+            for (const QString& line : windowCensus(*splash))
+                std::printf("splash %s\n", qPrintable(line));
+        }
+    }
     QMainWindow window;
-    buildWindow(window, Scale{QGuiApplication::primaryScreen()->logicalDotsPerInch()});
+    buildWindow(window, scale, icon);
+    splash.reset();
     window.show();
     if (census) {
         // Laid out and shown as the program's window is when its census is taken.

@@ -125,8 +125,24 @@ void startupOffscreen(benchmark::State& state)
     state.counters["text_peak_rss_kib"] = median(children[2].kib);
 }
 
-// On X: the floor must show what the game window shows (see windowCensus). Checked once; an
-// empty answer means it does, otherwise the two censuses' differing lines.
+// The lines of one census that the other lacks, each way.
+QString differingLines(const QStringList& program, const QStringList& floor)
+{
+    QString differing;
+    for (const QString& line : program) {
+        if (!floor.contains(line))
+            differing += QStringLiteral("program only: ") + line + QLatin1Char('\n');
+    }
+    for (const QString& line : floor) {
+        if (!program.contains(line))
+            differing += QStringLiteral("floor only:   ") + line + QLatin1Char('\n');
+    }
+    return differing;
+}
+
+// On X: the floors must show what the program shows (see windowCensus): the plain floor the
+// game window, the splash-first floor the splash window too. Checked once; an empty answer
+// means they do, otherwise the censuses' differing lines.
 QString censusMismatch()
 {
     static const QString mismatch = [] {
@@ -136,23 +152,22 @@ QString censusMismatch()
         const ChildRun floor =
             runChild(QStringLiteral(JORVASTE_SAME_RESULT_FLOOR), {QStringLiteral("--census")},
                      startDirectory(), ChildScreen::X);
-        if (probe.exitCode != 0 || floor.exitCode != 0)
+        const ChildRun splashFloor =
+            runChild(QStringLiteral(JORVASTE_SAME_RESULT_FLOOR),
+                     {QStringLiteral("--census"), QStringLiteral("--splash")}, startDirectory(),
+                     ChildScreen::X);
+        if (probe.exitCode != 0 || floor.exitCode != 0 || splashFloor.exitCode != 0)
             return QStringLiteral("the census did not run:\n") +
-                   QString::fromLocal8Bit(probe.errors + floor.errors);
-        const QStringList a = QString::fromUtf8(probe.output).split(QLatin1Char('\n'));
-        const QStringList b = QString::fromUtf8(floor.output).split(QLatin1Char('\n'));
-        QString differing;
-        for (const QString& line : a) {
-            if (!b.contains(line))
-                differing += QStringLiteral("program only: ") + line + QLatin1Char('\n');
-        }
-        for (const QString& line : b) {
-            if (!a.contains(line))
-                differing += QStringLiteral("floor only:   ") + line + QLatin1Char('\n');
-        }
+                   QString::fromLocal8Bit(probe.errors + floor.errors + splashFloor.errors);
+        const QStringList program = QString::fromUtf8(probe.output).split(QLatin1Char('\n'));
+        QStringList gameWindow = program;
+        gameWindow.removeIf([](const QString& line) { return line.startsWith("splash "); });
+        const QString differing =
+            differingLines(gameWindow, QString::fromUtf8(floor.output).split(QLatin1Char('\n'))) +
+            differingLines(program, QString::fromUtf8(splashFloor.output).split(QLatin1Char('\n')));
         if (differing.isEmpty())
-            std::fprintf(stderr, "bench: on X the floor shows what the game window shows (%s)\n",
-                         qPrintable(a.first()));
+            std::fprintf(stderr, "bench: on X the floors show what the program shows (%s)\n",
+                         qPrintable(gameWindow.first()));
         return differing;
     }();
     return mismatch;
@@ -180,9 +195,10 @@ bool firstPaint(const QString& program, const QStringList& arguments, const QStr
     return true;
 }
 
-// The program and its same-result floor, run in turns (which goes first alternates), so that
-// both meet the same moments of a shared machine. The time is the program's; the floor's time,
-// both CPU times and both peaks are counters.
+// The program and its same-result floors (the game window alone, and the splash window first),
+// run in turns (the order rotates), so that all three meet the same moments of a shared
+// machine. The time is the program's; the floors' times, the CPU times and the peaks are
+// counters.
 void startupOnX(benchmark::State& state, QString (*directory)())
 {
     if (!haveXServer()) {
@@ -190,47 +206,53 @@ void startupOnX(benchmark::State& state, QString (*directory)())
         return;
     }
     if (const QString differing = censusMismatch(); !differing.isEmpty()) {
-        std::fprintf(stderr, "bench: the floor's window is not the game window's:\n%s",
+        std::fprintf(stderr, "bench: the floors' windows are not the program's:\n%s",
                      qPrintable(differing));
-        state.SkipWithError("the floor does not show what the game window shows");
+        state.SkipWithError("the floors do not show what the program shows");
         return;
     }
-    const QString probe = QStringLiteral(JORVASTE_STARTUP_PROBE);
+    struct Child {
+        QString program;
+        QStringList arguments;
+        std::vector<double> seconds, cpu, kib;
+    };
     const QString floor = QStringLiteral(JORVASTE_SAME_RESULT_FLOOR);
-    const QStringList probeArgs{QStringLiteral("--first-paint")};
+    Child children[] = {
+        {QStringLiteral(JORVASTE_STARTUP_PROBE), {QStringLiteral("--first-paint")}, {}, {}, {}},
+        {floor, {}, {}, {}, {}},
+        {floor, {QStringLiteral("--splash")}, {}, {}, {}}};
     const QString dir = directory();
-    PaintRun warmUp;
+    PaintRun run;
     // Untimed: the first start writes the settings file, which the later ones read.
-    if (!firstPaint(probe, probeArgs, dir, warmUp) || !firstPaint(floor, {}, dir, warmUp)) {
-        state.SkipWithError("the child process failed on X");
-        return;
+    for (const Child& child : children) {
+        if (!firstPaint(child.program, child.arguments, dir, run)) {
+            state.SkipWithError("the child process failed on X");
+            return;
+        }
     }
-    std::vector<double> seconds, floorSeconds, cpu, floorCpu, kib, floorKib;
     for (auto _ : state) {
         for (int round = 0; round < StartsPerRepetition; ++round) {
-            PaintRun p, f;
-            const bool ok =
-                (round % 2 == 0)
-                    ? firstPaint(probe, probeArgs, dir, p) && firstPaint(floor, {}, dir, f)
-                    : firstPaint(floor, {}, dir, f) && firstPaint(probe, probeArgs, dir, p);
-            if (!ok) {
-                state.SkipWithError("the child process failed on X");
-                return;
+            for (int k = 0; k < 3; ++k) {
+                Child& child = children[(round + k) % 3];
+                if (!firstPaint(child.program, child.arguments, dir, run)) {
+                    state.SkipWithError("the child process failed on X");
+                    return;
+                }
+                child.seconds.push_back(run.seconds);
+                child.cpu.push_back(run.cpuSeconds);
+                child.kib.push_back(static_cast<double>(run.kib));
             }
-            seconds.push_back(p.seconds);
-            floorSeconds.push_back(f.seconds);
-            cpu.push_back(p.cpuSeconds);
-            floorCpu.push_back(f.cpuSeconds);
-            kib.push_back(static_cast<double>(p.kib));
-            floorKib.push_back(static_cast<double>(f.kib));
         }
-        state.SetIterationTime(median(seconds));
+        state.SetIterationTime(median(children[0].seconds));
     }
-    state.counters["floor_ms"] = median(floorSeconds) * 1000.0;
-    state.counters["cpu_ms"] = median(cpu) * 1000.0;
-    state.counters["floor_cpu_ms"] = median(floorCpu) * 1000.0;
-    state.counters["peak_rss_kib"] = median(kib);
-    state.counters["floor_peak_rss_kib"] = median(floorKib);
+    state.counters["cpu_ms"] = median(children[0].cpu) * 1000.0;
+    state.counters["peak_rss_kib"] = median(children[0].kib);
+    state.counters["floor_ms"] = median(children[1].seconds) * 1000.0;
+    state.counters["floor_cpu_ms"] = median(children[1].cpu) * 1000.0;
+    state.counters["floor_peak_rss_kib"] = median(children[1].kib);
+    state.counters["splash_floor_ms"] = median(children[2].seconds) * 1000.0;
+    state.counters["splash_floor_cpu_ms"] = median(children[2].cpu) * 1000.0;
+    state.counters["splash_floor_peak_rss_kib"] = median(children[2].kib);
 }
 
 } // namespace

@@ -21,6 +21,8 @@ constexpr int DeviceIO = 57;         // read or write error of the device, or a 
                                      // past the process's file-size limit
 constexpr int DiskFull = 61;         // no space left
 constexpr int PermissionDenied = 70; // no permission to read the file, or to replace it
+constexpr int ForeignLink = 71;      // the settings file is reached through a symbolic link of
+                                     // another user's, which is not followed
 constexpr int PathFileAccess = 75;   // any other failure, e.g. a folder named as the file
 constexpr int PathNotFound = 76;     // the folder to write into does not exist
 constexpr int DialogCancelled = 32755;

@@ -19,6 +19,8 @@ QString reasonText(int code)
         return QStringLiteral("käyttöoikeus puuttuu");
     case FailureCode::PathNotFound:
         return QStringLiteral("hakemistoa ei löydy");
+    case FailureCode::ForeignLink:
+        return QStringLiteral("se on toisen käyttäjän symbolinen linkki, jota ei seurata");
     default:
         return {};
     }

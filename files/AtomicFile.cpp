@@ -2,7 +2,13 @@
 
 #include "Failure.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,18 +37,60 @@ private:
     bool m_restore = false;
 };
 
+// The file a chain of links at path ends in, every link of it the user's own. Throws
+// ForeignLink for the first link that belongs to someone else.
+QString throughOwnLinks(const QString& path)
+{
+    QString at = path;
+    // The kernel's own limit on a chain; a longer one is left to the open, which fails on it.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QByteArray bytes = QFile::encodeName(at);
+        struct stat status {};
+        if (::lstat(bytes.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return at;
+        if (status.st_uid != ::geteuid())
+            throw Failure(FailureCode::ForeignLink, at);
+        QByteArray target(static_cast<qsizetype>(status.st_size) + 1, '\0');
+        const ssize_t length = ::readlink(bytes.constData(), target.data(), target.size());
+        if (length <= 0 || length >= target.size())
+            return at; // changed under us: the open meets what is there now
+        target.truncate(length);
+        const QString next = QFile::decodeName(target);
+        at = next.startsWith(QLatin1Char('/')) ? next : QFileInfo(at).path() + '/' + next;
+    }
+    return at;
+}
+
+// Whether a link at path belongs to someone else.
+bool foreignLink(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode) &&
+           status.st_uid != ::geteuid();
+}
+
 } // namespace
 
-AtomicFile::AtomicFile(const QString& path) : m_path(path), m_file(path)
+AtomicFile::AtomicFile(const QString& path, Links links) : m_path(path), m_file(path)
 {
     // QSaveFile warns on the console for an empty name; it cannot be written either way.
     if (path.isEmpty())
         throw failureFromFile(m_file, m_path, false);
+    // The new file goes in place of the end of the chain, which is no link: QSaveFile has no
+    // link of its own to follow then.
+    const QString target = links == Links::OwnLinksOnly ? throughOwnLinks(path) : path;
+    m_file.setFileName(target);
     // Unbuffered, so that every write reaches the file at once and its result is seen here.
     // Through Qt's write buffer a failed flush is not recorded by QSaveFile, and commit would
     // then put a cut-off file in place of the old one.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw failureFromFile(m_file, m_path, false);
+    // A link put in place of the end of the chain since it was looked at (the folder may be
+    // another user's to write): the replacement would follow it.
+    if (links == Links::OwnLinksOnly && foreignLink(target)) {
+        m_file.cancelWriting();
+        throw Failure(FailureCode::ForeignLink, target);
+    }
 }
 
 void AtomicFile::write(const char* data, qsizetype size)

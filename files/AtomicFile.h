@@ -8,7 +8,13 @@
 // file whole. Every call throws Failure.
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& path);
+    // How a symbolic link at the path is taken. Follow: as an editor does, the file the link
+    // names is replaced. OwnLinksOnly: a link is followed only when it belongs to the user the
+    // program runs as, in any folder (Linux's protected_symlinks rule without its exception
+    // for folders that are not sticky); another user's link fails with ForeignLink, naming it.
+    enum class Links { Follow, OwnLinksOnly };
+
+    explicit AtomicFile(const QString& path, Links links = Links::Follow);
 
     void write(const char* data, qsizetype size);
     void commit();

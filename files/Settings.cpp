@@ -204,7 +204,7 @@ void writeSettingsFile(const QString& path, const SettingsValues& values, QChar 
 {
     // Everything that can fail without the file system fails before the file is touched.
     const QByteArray bytes = settingsBytes(values, decimalPoint);
-    AtomicFile file(path);
+    AtomicFile file(path, AtomicFile::Links::OwnLinksOnly);
     file.write(bytes.constData(), bytes.size());
     file.commit();
 }

@@ -50,7 +50,9 @@ bool storableInSettings(const QString& path);
 // whole. Throws Failure(BadFileName, path) for a path that is not storableInSettings.
 QByteArray settingsBytes(const SettingsValues& values, QChar decimalPoint);
 
-// Replaces the file at path atomically with settingsBytes. Throws Failure.
+// Replaces the file at path atomically with settingsBytes. A symbolic link at path is followed
+// only when it is the user's own (AtomicFile::Links::OwnLinksOnly): the settings' folder may be
+// one that others can write to. Throws Failure.
 void writeSettingsFile(const QString& path, const SettingsValues& values, QChar decimalPoint);
 
 // Reads the file at path into values (see applySettings). Throws Failure.

@@ -165,6 +165,81 @@ ROUNDTRIP_LONG = {
 }
 
 
+def chunk(cid, body, length=None, pad=True):
+    """A RIFF chunk: id, little-endian length (its own length unless given), body, pad byte."""
+    size = len(body) if length is None else length
+    return cid + struct.pack("<I", size) + body + (b"\0" if pad and len(body) % 2 else b"")
+
+
+def fmt(tag=1, channels=1, rate=22050, bits=16, extra=b""):
+    align = channels * max(bits // 8, 1)
+    return struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits) + extra
+
+
+def riff(*chunks, form=b"WAVE", head=b"RIFF"):
+    body = form + b"".join(chunks)
+    return head + struct.pack("<I", len(body)) + body
+
+
+def ramp(count):
+    return bytes(i * 37 % 256 for i in range(count))
+
+
+# Cue files: the shipped cues' kind ("typical": 16-bit mono at 22,050 Hz), every sample kind
+# the reader plays, and the edges of the chunk walk and of the format. The tests replay the
+# shipped cues themselves too (data/sounds/).
+WAVE_FILES = {
+    "empty": b"",
+    "riff-only": b"RIFF",
+    "header-only": riff(),
+    "typical": riff(chunk(b"fmt ", fmt()), chunk(b"data", ramp(64))),
+    "unsigned-8-stereo": riff(chunk(b"fmt ", fmt(channels=2, bits=8)), chunk(b"data", ramp(30))),
+    "int-24": riff(chunk(b"fmt ", fmt(bits=24)), chunk(b"data", ramp(33))),
+    "int-24-stereo-part-frame": riff(chunk(b"fmt ", fmt(channels=2, bits=24)),
+                                     chunk(b"data", ramp(6 * 5 + 4))),
+    "int-32": riff(chunk(b"fmt ", fmt(bits=32)), chunk(b"data", ramp(40))),
+    "float-32-stereo": riff(chunk(b"fmt ", fmt(tag=3, channels=2, bits=32)),
+                            chunk(b"data", struct.pack("<8f", 0, 0.5, -0.5, 1, -1, 0.25, 2, -2))),
+    "float-64": riff(chunk(b"fmt ", fmt(tag=3, bits=64)), chunk(b"data", ramp(64))),
+    "extensible": riff(chunk(b"fmt ", fmt(tag=0xFFFE, extra=struct.pack("<H", 22) + bytes(22))),
+                       chunk(b"data", ramp(16))),
+    "adpcm": riff(chunk(b"fmt ", fmt(tag=2, bits=4)), chunk(b"data", ramp(16))),
+    "bits-12": riff(chunk(b"fmt ", fmt(bits=12)), chunk(b"data", ramp(16))),
+    "no-channels": riff(chunk(b"fmt ", fmt(channels=0)), chunk(b"data", ramp(16))),
+    "three-channels": riff(chunk(b"fmt ", fmt(channels=3)), chunk(b"data", ramp(18))),
+    "rate-zero": riff(chunk(b"fmt ", fmt(rate=0)), chunk(b"data", ramp(16))),
+    "rate-highest": riff(chunk(b"fmt ", fmt(rate=384000)), chunk(b"data", ramp(16))),
+    "rate-past-highest": riff(chunk(b"fmt ", fmt(rate=384001)), chunk(b"data", ramp(16))),
+    "fmt-with-cb-size": riff(chunk(b"fmt ", fmt(extra=b"\0\0")), chunk(b"data", ramp(16))),
+    "fmt-short": riff(chunk(b"fmt ", fmt()[:14]), chunk(b"data", ramp(16))),
+    "fmt-cut-by-the-end": riff(chunk(b"fmt ", fmt(), pad=False))[:-4],
+    "fmt-longer-than-the-file": riff(chunk(b"fmt ", fmt(), length=0x7FFFFFFF)),
+    "two-formats": riff(chunk(b"fmt ", fmt(bits=8)), chunk(b"fmt ", fmt(channels=2)),
+                        chunk(b"data", ramp(16))),
+    "bad-second-format": riff(chunk(b"fmt ", fmt()), chunk(b"fmt ", fmt(bits=7)),
+                              chunk(b"data", ramp(16))),
+    "data-before-fmt": riff(chunk(b"data", ramp(16)), chunk(b"fmt ", fmt())),
+    "no-data": riff(chunk(b"fmt ", fmt()), chunk(b"LIST", b"INFOx")),
+    "data-empty": riff(chunk(b"fmt ", fmt()), chunk(b"data", b"")),
+    "data-less-than-a-frame": riff(chunk(b"fmt ", fmt(channels=2)), chunk(b"data", b"abc")),
+    "data-cut-by-the-end": riff(chunk(b"fmt ", fmt()), chunk(b"data", ramp(20), length=1000)),
+    "data-length-all-ones": riff(chunk(b"fmt ", fmt()), chunk(b"data", ramp(10),
+                                                                length=0xFFFFFFFF)),
+    "odd-chunk-padded": riff(chunk(b"fmt ", fmt()), chunk(b"LIST", b"INFOabc"),
+                             chunk(b"data", ramp(8))),
+    "odd-chunk-unpadded": riff(chunk(b"fmt ", fmt()), chunk(b"LIST", b"INFOabc", pad=False),
+                               chunk(b"data", ramp(8))),
+    "chunk-length-all-ones": riff(chunk(b"fmt ", fmt()), chunk(b"junk", b"", length=0xFFFFFFFF),
+                                  chunk(b"data", ramp(8))),
+    "second-data": riff(chunk(b"fmt ", fmt()), chunk(b"data", ramp(4)), chunk(b"data", ramp(8))),
+    "riff-length-wrong": b"RIFF\xff\xff\xff\xff" + riff(chunk(b"fmt ", fmt()),
+                                                          chunk(b"data", ramp(8)))[8:],
+    "rifx": riff(chunk(b"fmt ", fmt()), chunk(b"data", ramp(8)), head=b"RIFX"),
+    "avi": riff(chunk(b"fmt ", fmt()), chunk(b"data", ramp(8)), form=b"AVI "),
+    "lower-case-ids": riff(chunk(b"FMT ", fmt()), chunk(b"DATA", ramp(8))),
+}
+
+
 def write(target, seeds):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -179,3 +254,4 @@ write("loadwordtable-long", LOAD_LONG)
 write("settings", SETTINGS)
 write("roundtrip", ROUNDTRIP)
 write("roundtrip-long", ROUNDTRIP_LONG)
+write("wavefile", WAVE_FILES)

@@ -32,8 +32,14 @@ for i in $(seq "$sessions"); do
                      [ "${w:-0}" -gt 400 ] && xwininfo -id "$wid" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$wid"
                  done | head -n1)
             [ -n "$id" ] && break
+            kill -0 "$pid" 2>/dev/null || break
             sleep 0.05
         done
+        if [ -z "$id" ]; then
+            kill -TERM "$pid" 2>/dev/null; wait "$pid"
+            echo "none $?"
+            exit 0
+        fi
         sleep 0.3
         x=$(xwininfo -id "$id" | awk "/Absolute upper-left X:/ {print \$4}")
         y=$(xwininfo -id "$id" | awk "/Absolute upper-left Y:/ {print \$4}")
@@ -47,6 +53,12 @@ for i in $(seq "$sessions"); do
         kill -TERM "$pid"; wait "$pid"
     ' "$game")
     read -r x y w h l r t b top left <<<"$line"
+    if [ "$x" = none ]; then
+        echo "session $i: no game window within 10 s (the game ended with status $y)"
+        bad=$((bad + 1))
+        rm -rf "$dir"
+        continue
+    fi
     # The outer frame, and where centring puts it (1280 x 1024 at 96 DPI: 15 twips a pixel).
     awk -v offscreen="${OFFSCREEN:-}" -v i="$i" -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v l="$l" -v r="$r" -v t="$t" -v b="$b" \
         -v top="$top" -v left="$left" 'BEGIN {

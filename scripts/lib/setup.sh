@@ -23,6 +23,8 @@ JORVASTE_PACKAGES=(
     locales
     # The runtimes of scripts/test --sanitize (g++ pulls them in too).
     libasan8 libubsan1
+    # A Wayland session for the tests: a headless compositor and Qt's Wayland plugin.
+    weston qt6-wayland
 )
 
 # What tools/session needs, the X session of scripts/bench and of tools/: the Xvfb screen

@@ -2,14 +2,22 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "FullDisk.h"
 
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <memory>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +138,50 @@ QString makeFolder(const QTemporaryDir& top, const QByteArray& name)
     return ::mkdir(path.constData(), 0700) == 0 ? QFile::decodeName(path) : QString();
 }
 
+// Lets the child see permission bits as an ordinary user's program does, when the tests run
+// as root: the two capabilities that pass every permission check leave its bounding set, so
+// the program started does not get them back.
+void asOrdinaryUser()
+{
+    if (::geteuid() != 0)
+        return;
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0)
+            ::_exit(98);
+}
+
+// A start folder holding the default vocabulary and settings whose "ExeDir=" names target.
+void prepareStartFolder(const QString& dir, const QString& target)
+{
+    writeFile(QDir(dir).filePath(QStringLiteral("jorva95.dic")), "sana\r\n");
+    writeFile(QDir(dir).filePath(QStringLiteral("jorva95.ini")),
+              "Sanasto=" + dir.toUtf8() + "/jorva95.dic\r\nExeDir=" + target.toUtf8() + "/\r\n");
+}
+
+// The names in a folder, hidden ones too.
+QStringList namesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                               QDir::NoDotAndDotDot);
+}
+
+// Sends a storm of termination signals, one kind after another, a millisecond apart, until
+// count are sent or the program has ended.
+void signalStorm(QProcess& program, int count)
+{
+    const int kinds[] = {SIGTERM, SIGHUP, SIGINT};
+    for (int i = 0; i < count && program.state() == QProcess::Running; ++i) {
+        sendSignal(program, kinds[i % 3]);
+        ::usleep(1000);
+    }
+}
+
+// Whether bytes are settings as the program writes them: five lines, the first "[Main]".
+bool wholeSettings(const QByteArray& bytes)
+{
+    return bytes.startsWith("[Main]\r\nTop=") && bytes.count("\r\n") == 5 && bytes.endsWith("\r\n");
+}
+
 } // namespace
 
 class TestProgramRun : public QObject {
@@ -141,7 +193,13 @@ private slots:
     void startsTwiceInAnyFolder_data();
     void startsTwiceInAnyFolder();
     void missingVocabularyEndsWithFailure();
-    void failedExitWriteEndsWithFailure();
+    void failedWriteAfterTerminationEnds_data();
+    void failedWriteAfterTerminationEnds();
+    void exitWriteFollowsOnlyOwnLinks_data();
+    void exitWriteFollowsOnlyOwnLinks();
+    void signalStormEndsWithStatusZero_data();
+    void signalStormEndsWithStatusZero();
+    void waylandKeepsThePosition();
 };
 
 void TestProgramRun::terminationWritesSettings_data()
@@ -366,35 +424,283 @@ void TestProgramRun::missingVocabularyEndsWithFailure()
     QCOMPARE(program.exitCode(), 1);
 }
 
-void TestProgramRun::failedExitWriteEndsWithFailure()
+void TestProgramRun::failedWriteAfterTerminationEnds_data()
 {
-    QTemporaryDir dir;
-    const QString dic = dir.filePath(QStringLiteral("jorva95.dic"));
-    writeFile(dic, largeVocabulary());
-    writeFile(dir.filePath(QStringLiteral("jorva95.ini")),
-              "Sanasto=" + dir.path().toUtf8() + "/jorva95.dic\r\nExeDir=" + dir.path().toUtf8() +
-                  "/poissa/\r\n");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("code");
+    QTest::newRow("folder removed while the game runs") << "removed" << 76;
+    QTest::newRow("read-only folder") << "read-only" << 70;
+    QTest::newRow("full disk") << "full" << 61;
+}
+
+void TestProgramRun::failedWriteAfterTerminationEnds()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+
+    QTemporaryDir top;
+    const QString startDir = top.filePath(QStringLiteral("peli"));
+    const QString target = top.filePath(QStringLiteral("asetukset"));
+    QVERIFY(QDir().mkpath(startDir));
+    std::unique_ptr<FullDisk> disk;
+    if (kind == QLatin1String("full")) {
+        disk = std::make_unique<FullDisk>(target);
+        if (!disk->mounted())
+            QSKIP(qPrintable(disk->whyNot()));
+    } else {
+        QVERIFY(QDir().mkpath(target));
+    }
+    const QString ini = QDir(target).filePath(QStringLiteral("jorva95.ini"));
+    const QByteArray earlier = "[Main]\r\nTop=1\r\nLeft=2\r\nSanasto=oma.sto\r\nExeDir=x/\r\n";
+    writeFile(ini, earlier);
+    if (disk)
+        QVERIFY(disk->fill());
+    if (kind == QLatin1String("read-only"))
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QStringList names = namesIn(target);
+    prepareStartFolder(startDir, target);
+
     QProcess program;
-    start(program, dir.path());
+    program.setChildProcessModifier(asOrdinaryUser);
+    start(program, startDir);
     QVERIFY(program.waitForStarted(Patience));
-    // Whether the signal meets the game in play or its load, the exit step runs.
     QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
     QTest::qWait(300);
+    if (kind == QLatin1String("removed"))
+        QVERIFY(QDir(target).removeRecursively());
 
+    QElapsedTimer clock;
+    clock.start();
     terminate(program);
-    // The write fails and its message waits for an answer: the run does not end by itself.
-    QVERIFY(!program.waitForFinished(1000));
-    // The next signal ends the run from the message. One that comes before the message is
-    // up counts for the exit already under way, so signal until the run has ended.
-    QDeadlineTimer deadline(Patience);
-    while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        terminate(program);
-        program.waitForFinished(500);
-    }
-    QCOMPARE(program.state(), QProcess::NotRunning);
+    // Nobody answers a message box: the failure goes to standard error and the run ends.
+    QVERIFY(program.waitForFinished(Patience));
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took < 1000, QByteArray::number(took).constData());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("poissa"))));
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon ") + target +
+                           QStringLiteral("/jorva95.ini (")) &&
+                 said.contains(QStringLiteral("virhekoodi %1).").arg(code)),
+             qPrintable(said));
+    // Nothing torn: the earlier file whole and no temporary file beside it.
+    if (kind == QLatin1String("removed")) {
+        QVERIFY(!QFileInfo::exists(target));
+    } else {
+        QCOMPARE(readFile(ini), earlier);
+        QCOMPARE(namesIn(target), names);
+    }
+    QFile::setPermissions(target,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestProgramRun::exitWriteFollowsOnlyOwnLinks_data()
+{
+    QTest::addColumn<QString>("kind");
+    // A shared folder that another user can write to holds the settings file the exit writes.
+    QTest::newRow("another user's link") << "foreign";
+    QTest::newRow("the player's own link") << "own";
+    QTest::newRow("plain file") << "plain";
+}
+
+void TestProgramRun::exitWriteFollowsOnlyOwnLinks()
+{
+    QFETCH(QString, kind);
+
+    QTemporaryDir top;
+    const QString startDir = top.filePath(QStringLiteral("peli"));
+    const QString shared = top.filePath(QStringLiteral("jaettu"));
+    QVERIFY(QDir().mkpath(startDir));
+    QVERIFY(QDir().mkpath(shared));
+    const QString ini = QDir(shared).filePath(QStringLiteral("jorva95.ini"));
+    // A file of the player's that a link may name.
+    const QString victim = top.filePath(QStringLiteral("oma-tiedosto"));
+    const QByteArray victimBytes = "export PATH\n";
+    writeFile(victim, victimBytes);
+    if (kind == QLatin1String("plain")) {
+        writeFile(ini, "vanha");
+    } else {
+        QVERIFY(QFile::link(victim, ini));
+        if (kind == QLatin1String("foreign")) {
+            // Owned by another user, as one planted by that user is.
+            if (::lchown(QFile::encodeName(ini).constData(), 65534, 65534) != 0)
+                QSKIP("cannot give the link to another user (not root)");
+        }
+    }
+    prepareStartFolder(startDir, shared);
+
+    QProcess program;
+    start(program, startDir);
+    QVERIFY(program.waitForStarted(Patience));
+    QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
+    QTest::qWait(300);
+    terminate(program);
+    QVERIFY(program.waitForFinished(Patience));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+
+    if (kind == QLatin1String("foreign")) {
+        // Refused and reported like a failed write, naming the path; the link's target stays.
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(said.contains(QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon ") + ini) &&
+                     said.contains(QStringLiteral("virhekoodi 71")),
+                 qPrintable(said));
+        QCOMPARE(readFile(victim), victimBytes);
+        QVERIFY(QFileInfo(ini).isSymLink());
+        QCOMPARE(namesIn(shared), QStringList{QStringLiteral("jorva95.ini")});
+        return;
+    }
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(!said.contains(QStringLiteral("Asetuksia")), qPrintable(said));
+    if (kind == QLatin1String("own")) {
+        // Followed, as a dotfiles manager's link must be: the named file holds the settings.
+        QVERIFY(QFileInfo(ini).isSymLink());
+        QVERIFY2(wholeSettings(readFile(victim)), readFile(victim).constData());
+    } else {
+        QVERIFY2(wholeSettings(readFile(ini)), readFile(ini).constData());
+        QCOMPARE(readFile(victim), victimBytes);
+    }
+    QCOMPARE(namesIn(shared), QStringList{QStringLiteral("jorva95.ini")});
+}
+
+void TestProgramRun::signalStormEndsWithStatusZero_data()
+{
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<int>("count");
+    QTest::newRow("start-up's load, 10 signals") << "load" << 10;
+    QTest::newRow("start-up's load, 30 signals") << "load" << 30;
+    QTest::newRow("the editor's Open") << "open" << 30;
+    QTest::newRow("the editor's Save") << "save" << 30;
+    QTest::newRow("idle play") << "idle" << 30;
+}
+
+void TestProgramRun::signalStormEndsWithStatusZero()
+{
+    QFETCH(QString, during);
+    QFETCH(int, count);
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("jorva95.ini"));
+    const QString dic = dir.filePath(QStringLiteral("jorva95.dic"));
+    const QString list = dir.filePath(QStringLiteral("oma.sto"));
+    writeFile(dic, during == QLatin1String("load") ? largeVocabulary(40000000) : "sana\r\n");
+    // A sorted list of distinct words, long enough that reading or saving it takes a while.
+    QByteArray words;
+    if (during == QLatin1String("open") || during == QLatin1String("save")) {
+        for (int i = 0; i < 600000; ++i) {
+            QByteArray word(6, 'a');
+            for (int n = i, at = 5; at >= 0; --at, n /= 26)
+                word[at] = char('a' + n % 26);
+            words += word + "\r\n";
+        }
+        writeFile(list, words);
+    }
+
+    QProcess program;
+    if (during == QLatin1String("open") || during == QLatin1String("save")) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("JORVASTE_PROBE_LIST"), list);
+        env.insert(QStringLiteral("JORVASTE_PROBE_SAVE"),
+                   during == QLatin1String("save") ? QStringLiteral("1") : QStringLiteral("0"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path());
+        program.setProgram(QStringLiteral(JORVASTE_EDITORRUN_PROBE));
+        program.start();
+        QVERIFY(program.waitForStarted(Patience));
+        const QByteArray mark = during == QLatin1String("save") ? "saving" : "reading";
+        QByteArray said;
+        QDeadlineTimer deadline(Patience);
+        while (!said.contains(mark) && !deadline.hasExpired() &&
+               program.state() == QProcess::Running) {
+            program.waitForReadyRead(100);
+            said += program.readAllStandardOutput();
+        }
+        QVERIFY2(said.contains(mark), said.constData());
+    } else {
+        start(program, dir.path());
+        QVERIFY(program.waitForStarted(Patience));
+        if (during == QLatin1String("load")) {
+            QVERIFY(waitUntilHeldOpen(program, dic, true));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
+            QTest::qWait(300);
+        }
+    }
+
+    signalStorm(program, count);
+    QVERIFY(program.waitForFinished(Patience));
+    // Every signal after the first only asks again for the end under way.
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(wholeSettings(readFile(ini)), readFile(ini).constData());
+    if (!words.isEmpty()) {
+        // The list as it was, or saved whole over itself (the same words), and no temporary
+        // file beside it.
+        QCOMPARE(readFile(list), words);
+        QStringList expected{QStringLiteral("jorva95.dic"), QStringLiteral("jorva95.ini"),
+                             QStringLiteral("oma.sto")};
+        QCOMPARE(namesIn(dir.path()), expected);
+    }
+}
+
+void TestProgramRun::waylandKeepsThePosition()
+{
+    // A Wayland compositor tells no client where its window stands: the position the player
+    // left the window at in an X11 session must come through a run there unchanged.
+    const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+    if (weston.isEmpty())
+        QSKIP("weston is not installed (scripts/lib/setup.sh installs it)");
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           QStringLiteral("/platforms/libqwayland-generic.so")))
+        QSKIP("Qt's Wayland plugin is not installed (qt6-wayland, scripts/lib/setup.sh)");
+
+    QTemporaryDir runtime; // the compositor's socket
+    QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.remove(QStringLiteral("DISPLAY"));
+    QProcess compositor;
+    compositor.setProcessEnvironment(env);
+    compositor.setProgram(weston);
+    compositor.setArguments({QStringLiteral("--backend=headless-backend.so"),
+                             QStringLiteral("--use-pixman"), QStringLiteral("--socket=jorvaste"),
+                             QStringLiteral("--idle-time=0")});
+    compositor.start();
+    QVERIFY(compositor.waitForStarted(Patience));
+    const auto stopCompositor = qScopeGuard([&] {
+        compositor.terminate();
+        if (!compositor.waitForFinished(5000))
+            compositor.kill();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.filePath(QStringLiteral("jorvaste"))),
+                             Patience);
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("jorva95.ini"));
+    writeFile(dir.filePath(QStringLiteral("jorva95.dic")), "sana\r\n");
+    const QByteArray tail = "Sanasto=" + dir.path().toUtf8() +
+                            "/jorva95.dic\r\nExeDir=" + dir.path().toUtf8() + "/\r\n";
+    writeFile(ini, "[Main]\r\nTop=1500\r\nLeft=3000\r\n" + tail);
+
+    QProcess program;
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("jorvaste"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.setProgram(QStringLiteral(JORVASTE95_BINARY));
+    program.start();
+    QVERIFY(program.waitForStarted(Patience));
+    QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
+    // Shown and mapped by the compositor before the run ends.
+    QTest::qWait(1000);
+    QCOMPARE(program.state(), QProcess::Running);
+    terminate(program);
+    QVERIFY(program.waitForFinished(Patience));
+    QCOMPARE(program.exitCode(), 0);
+    const QByteArray written = readFile(ini);
+    QCOMPARE(written, "[Main]\r\nTop=1500\r\nLeft=3000\r\n" + tail);
 }
 
 QTEST_GUILESS_MAIN(TestProgramRun)

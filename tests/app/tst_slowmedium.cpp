@@ -106,6 +106,11 @@ void TestSlowMedium::terminationEndsTheRun()
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // LeakSanitizer cannot look at a process under ptrace and fails its exit; a sanitized build
+    // checks the program's leaks in the runs that are not traced.
+    for (const QString& options : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS")})
+        if (env.contains(options))
+            env.insert(options, env.value(options) + QStringLiteral(":detect_leaks=0"));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
     program.setProgram(QStringLiteral(JORVASTE95_BINARY));

@@ -12,9 +12,13 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +67,15 @@ void prepareStart(const CurrentDir& dir, const QString& vocabulary, const QByteA
 QString textWithDir(QString text, const QString& dir)
 {
     return text.replace(QStringLiteral("%DIR%"), dir);
+}
+
+// A vocabulary on a slow medium: lines of "sana", far more than the table holds, in a file
+// whose every read takes a few milliseconds (read() below), as a network share's may. A load
+// from it passes its first slice of time within a few chunks, however fast the machine is.
+constexpr qint64 SlowFrom = 4 << 20; // bytes: files this large are on the slow medium
+void writeSlowVocabulary(const QString& path)
+{
+    writeFile(path, QByteArray("sana\r\n").repeated(SlowFrom / 6 + 1));
 }
 
 // Message boxes that also note the pointer each message was shown under.
@@ -135,6 +148,18 @@ double numberAfter(const QByteArray& bytes, const QByteArray& key)
 
 } // namespace
 
+// Every read of the process goes through here: a regular file of SlowFrom bytes or more is
+// read a chunk every few milliseconds, everything else as the C library reads it.
+extern "C" ssize_t read(int fd, void* buffer, size_t count)
+{
+    using Read = ssize_t (*)(int, void*, size_t);
+    static const auto next = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "read"));
+    struct stat status = {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= SlowFrom)
+        QThread::msleep(2);
+    return next(fd, buffer, count);
+}
+
 class TestStartUp : public QObject {
     Q_OBJECT
 private slots:
@@ -147,6 +172,8 @@ private slots:
     void startUpFailureAfterTermination();
     void settingsPosition_data();
     void settingsPosition();
+    void firstRunCentresOnTheFrame_data();
+    void firstRunCentresOnTheFrame();
     void exitWritesFiveLines();
     void exitWithoutTickUsesExitDirectory();
     void exitWithTickKeepsVocabulary();
@@ -394,6 +421,70 @@ void TestStartUp::settingsPosition()
     }
 }
 
+namespace {
+
+// A screen whose window manager tells the frames: before the windows are shown (when
+// answers is set), or only once the splash window is shown.
+class FramingScreen : public FakeScreen {
+public:
+    void askFrames(const QList<QWidget*>& windows) override
+    {
+        for (const QWidget* window : windows)
+            askedHidden << !window->isVisible();
+    }
+    std::optional<QMargins> frameBeforeShowing(const QWidget&) const override
+    {
+        return answers ? std::optional<QMargins>(frame) : std::nullopt;
+    }
+    QMargins frameOnceShown(const QWidget& window) const override
+    {
+        return window.isVisible() ? frame : QMargins();
+    }
+    bool answers = true;
+    QMargins frame;
+    QList<bool> askedHidden;
+};
+
+} // namespace
+
+void TestStartUp::firstRunCentresOnTheFrame_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QMargins>("frame");
+
+    QTest::newRow("told before showing") << true << QMargins(3, 27, 5, 7);
+    QTest::newRow("told once the splash shows") << false << QMargins(3, 27, 5, 7);
+    QTest::newRow("no frames") << true << QMargins();
+}
+
+void TestStartUp::firstRunCentresOnTheFrame()
+{
+    QFETCH(bool, answers);
+    QFETCH(QMargins, frame);
+
+    CurrentDir dir;
+    writeFile(QStringLiteral("jorva95.dic"), "kissa\r\n");
+    FakePlatform fakes;
+    FramingScreen screen;
+    screen.answers = answers;
+    screen.frame = frame;
+    Platform platform{fakes.messages, fakes.cues,  fakes.random,
+                      screen,         fakes.about, fakes.platform().makeFileDialog};
+    RunData run;
+    StartUp startUp(run, platform);
+    QVERIFY(startUp.Main());
+    // Both windows asked about at once, before either is shown.
+    QCOMPARE(screen.askedHidden, QList<bool>({true, true}));
+
+    // The first run writes the outer frame's centred place: the client size and the frame.
+    const QByteArray created = readFile(QStringLiteral("jorva95.ini"));
+    const QSize outer = startUp.gameWindow()->size().grownBy(frame);
+    QVERIFY2(centred(numberAfter(created, "Top="), outer.height() * 15.0, ScreenHeight),
+             created.constData());
+    QVERIFY2(centred(numberAfter(created, "Left="), outer.width() * 15.0, ScreenWidth),
+             created.constData());
+}
+
 void TestStartUp::exitWritesFiveLines()
 {
     CurrentDir dir;
@@ -557,7 +648,8 @@ void TestStartUp::exitAfterSessionEnd_data()
     // The session's end closes the windows after it has had the settings: written once.
     QTest::newRow("nothing changed since") << "%DIR%" << false << false << 0;
     QTest::newRow("moved since") << "%DIR%" << true << true << 0;
-    // The session's write failed unseen; the exit tries again and says so.
+    // The session's write failed: nobody may be there to answer a message, so it is said on
+    // standard error, and the run ends as failed without a second try.
     QTest::newRow("session's write failed") << "%DIR%poissa/" << false << false << 1;
 }
 
@@ -584,7 +676,7 @@ void TestStartUp::exitAfterSessionEnd()
 
     QVERIFY(r.startUp.exitStepRan());
     QCOMPARE(r.startUp.exitStatus(), status);
-    QCOMPARE(r.messages.informed.size(), status);
+    QVERIFY(r.messages.informed.isEmpty());
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
              rewritten ? fiveLines(1800, 1200, dir.path() + "jorva95.dic", dir.path())
                        : QByteArray("merkki"));
@@ -653,34 +745,36 @@ void TestStartUp::terminationStopsTheLoad()
     QFETCH(bool, sessionEnd);
 
     CurrentDir dir;
-    // Long enough to load that events run inside the load (at least one slice).
-    writeFile(vocabulary, QByteArray("sana\r\n").repeated(20000000));
+    // Far more words than the table holds, on a medium slow enough that the load lets events
+    // run within its first chunks.
+    writeSlowVocabulary(vocabulary);
     if (!firstRun)
         writeFile(QStringLiteral("jorva95.ini"),
                   withDir("Top=300\r\nLeft=600\r\nSanasto=%DIR%" + vocabulary.toUtf8() +
                               "\r\nExeDir=%DIR%\r\n",
                           dir.path()));
-    Run r;
+    auto r = std::make_unique<Run>();
     QElapsedTimer clock;
     // Events first run when the splash window is shown, then inside the load: the request
     // comes from the second time events run.
-    QTimer::singleShot(0, &r.startUp, [&] {
-        QTimer::singleShot(0, &r.startUp, [&] {
+    QTimer::singleShot(0, &r->startUp, [&] {
+        QTimer::singleShot(0, &r->startUp, [&] {
             clock.start();
             if (sessionEnd)
-                r.startUp.commitSessionData(); // what the session manager's request does
+                r->startUp.commitSessionData(); // what the session manager's request does
             else
-                r.startUp.requestExit(); // what a termination signal does
+                r->startUp.requestExit(); // what a termination signal does
         });
     });
-    QVERIFY(!r.startUp.Main());
+    QVERIFY(!r->startUp.Main());
     QVERIFY(clock.isValid());
+    QCoreApplication::processEvents();
     QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
-    QVERIFY(r.startUp.exitStepRan());
-    QCOMPARE(r.startUp.exitStatus(), 0);
-    QVERIFY(r.messages.informed.isEmpty());
-    QVERIFY(!r.window().isVisible());
-    QCOMPARE(r.run.table.WordCount, 0); // the load stopped before it filled the table
+    QVERIFY(r->startUp.exitStepRan());
+    QCOMPARE(r->startUp.exitStatus(), 0);
+    QVERIFY(r->messages.informed.isEmpty());
+    QVERIFY(!r->window().isVisible());
+    QCOMPARE(r->run.table.WordCount, 0); // the load stopped before it filled the table
     const QByteArray written = readFile(QStringLiteral("jorva95.ini"));
     // The vocabulary of the settings stays the one for the next start.
     QVERIFY2(written.endsWith("\r\nSanasto=" + dir.path().toUtf8() + vocabulary.toUtf8() +
@@ -695,26 +789,28 @@ void TestStartUp::terminationStopsNewVocabulary()
     CurrentDir dir;
     prepareStart(dir, QStringLiteral("jorva95.dic"),
                  "Top=0\r\nLeft=0\r\nSanasto=%DIR%jorva95.dic\r\nExeDir=%DIR%\r\n");
-    writeFile(QStringLiteral("suuri.sto"), QByteArray("sana\r\n").repeated(20000000));
-    Run r;
-    QVERIFY(r.startUp.Main());
-    const QString caption = r.window().windowTitle();
-    r.fakes.dialogAnswers.push_back(dir.path() + "suuri.sto");
+    auto r = std::make_unique<Run>();
+    QVERIFY(r->startUp.Main());
+    const QString caption = r->window().windowTitle();
+    // On a medium slow enough that the load lets events run within its first chunks.
+    writeSlowVocabulary(QStringLiteral("suuri.sto"));
+    r->fakes.dialogAnswers.push_back(dir.path() + "suuri.sto");
     QElapsedTimer clock;
     // The first events to run are the load's.
-    QTimer::singleShot(0, &r.startUp, [&] {
+    QTimer::singleShot(0, &r->startUp, [&] {
         clock.start();
-        r.startUp.requestExit();
+        r->startUp.requestExit();
     });
-    r.window().findChild<QAction*>(QStringLiteral("mnuUusiSanasto"))->trigger();
-    // The load stopped without a word; the exit step follows from the event loop.
+    r->window().findChild<QAction*>(QStringLiteral("mnuUusiSanasto"))->trigger();
     QVERIFY(clock.isValid());
+    QCoreApplication::processEvents();
+    // The load stopped without a word; the exit step follows from the event loop.
     QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
-    QVERIFY(r.messages.informed.isEmpty());
-    QCOMPARE(r.run.table.WordCount, 1);
-    QCOMPARE(r.window().windowTitle(), caption);
-    QTRY_VERIFY(r.startUp.exitStepRan());
-    QCOMPARE(r.startUp.exitStatus(), 0);
+    QVERIFY(r->messages.informed.isEmpty());
+    QCOMPARE(r->run.table.WordCount, 1);
+    QCOMPARE(r->window().windowTitle(), caption);
+    QTRY_VERIFY(r->startUp.exitStepRan());
+    QCOMPARE(r->startUp.exitStatus(), 0);
     QCOMPARE(readFile(QStringLiteral("jorva95.ini")),
              fiveLines(0, 0, dir.path() + "jorva95.dic", dir.path()));
 }

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -31,12 +32,22 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// What codeWhenExitComesDuring gives when the loop ended before it let any events run, so
+// that the request came too late to meet it.
+constexpr int EndedFirst = -1;
+
 // Runs loop with an end of the run asked for by an event that comes while it runs (as a
-// termination signal's notifier does); the code it fails with, or 0.
+// termination signal's notifier does); the code it fails with, 0, or EndedFirst.
 int codeWhenExitComesDuring(const std::function<void()>& loop)
 {
-    // Comes with the first events the loop lets run.
-    QTimer::singleShot(0, [] { requestLoopExit(); });
+    // Comes with the first events the loop lets run; dropped with its context when the loop
+    // lets none run.
+    bool asked = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&asked] {
+        asked = true;
+        requestLoopExit();
+    });
     int code = 0;
     try {
         loop();
@@ -44,7 +55,7 @@ int codeWhenExitComesDuring(const std::function<void()>& loop)
         code = failure.code();
     }
     clearLoopExit();
-    return code;
+    return asked ? code : EndedFirst;
 }
 
 struct CountingBusy : BusyWindow {
@@ -52,6 +63,35 @@ struct CountingBusy : BusyWindow {
     void endBusy() override { ++ended; }
     int begun = 0;
     int ended = 0;
+};
+
+// A medium that takes a few milliseconds over every read, as a network share does: a load
+// from it passes its first slice of time within a few chunks, however fast the machine is.
+class SlowMedium : public QIODevice {
+public:
+    explicit SlowMedium(qint64 lines) : m_left(lines * Line.size())
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        QThread::msleep(2);
+        const qint64 n = std::min(maxSize, m_left);
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = Line[(m_given + i) % Line.size()];
+        m_given += n;
+        m_left -= n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    static constexpr QByteArrayView Line{"sana\r\n"};
+    qint64 m_left;
+    qint64 m_given = 0;
 };
 
 QByteArray manyWords()
@@ -117,13 +157,14 @@ void TestLoopExit::readStops()
 
 void TestLoopExit::loadLeavesTheTable()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("suuri.sto"));
-    writeFile(path, manyWords());
     WordTable table;
     table.fill({QStringLiteral("kissa"), QStringLiteral("koira")});
     table.WordIndex = 1;
-    QCOMPARE(codeWhenExitComesDuring([&] { LoadWordTable(path, table); }),
+    // Far more words than the table holds, read slowly enough that the load lets events run
+    // within its first chunks.
+    SlowMedium medium(1000000);
+    QCOMPARE(codeWhenExitComesDuring(
+                 [&] { loadWordTableFrom(medium, QStringLiteral("suuri.sto"), table); }),
              FailureCode::ExitRequested);
     QCOMPARE(table.WordCount, 2);
     QCOMPARE(table.WordIndex, 1);

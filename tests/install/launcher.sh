@@ -89,20 +89,17 @@ check_seeded "$shipped" "$folder" jrvasnd5.wav
 # shellcheck disable=SC2086
 check_record "$folder" $SHIPPED
 
-note "a per-user installation under ~/.local over one of 1.0.0, installed again"
-# 1.0.0 installed the shipped files into share/jorvaste95, which under the prefix ~/.local is
-# the game folder itself; its launcher then recorded them all as offered. The player has since
-# deleted a sound and edited the vocabulary.
+note "a per-user installation under ~/.local, installed again"
+# Under the prefix ~/.local the game folder is share/jorvaste95 of the prefix: the shipped files
+# lie apart from it, so a reinstallation cannot bring back what the player deleted or replace
+# what the player edited. (An installation of 1.0.0 there: upgrade.sh.)
 home="$work/peruser"
 local_prefix="$home/.local"
 folder="$local_prefix/share/jorvaste95"
-mkdir -p "$folder"
-for name in $SHIPPED; do
-    cp "$shipped/$name" "$folder/$name"
-done
-run_launcher "$folder" HOME="$home" "$command"
+install_build "$cmake" "$binary_dir" "$local_prefix"
+run_launcher "$folder" HOME="$home" "$local_prefix/games/jorvaste95"
 # shellcheck disable=SC2086
-check_record "$folder" $SHIPPED
+check_seeded "$local_prefix/share/games/jorvaste95" "$folder" $SHIPPED
 rm "$folder/jrvasnd4.wav" "$folder/jorva95.ini"
 printf 'kissa\r\nkoira\r\nhiiri\r\n' >"$work/edited.dic"
 cp "$work/edited.dic" "$folder/jorva95.dic"
@@ -110,19 +107,14 @@ snapshot() {
     (cd "$folder" && find . -type f -exec cksum {} + | sort)
 }
 kept=$(snapshot)
-for round in upgrade reinstall; do
-    install_build "$cmake" "$binary_dir" "$local_prefix"
-    [ "$(snapshot)" = "$kept" ] || fail "the $round changed the game folder $folder"
-    # shellcheck disable=SC2086
-    check_seeded "$source_dir/data" "$local_prefix/share/games/jorvaste95" jorva95.dic
-    run_launcher "$folder" HOME="$home" "$local_prefix/games/jorvaste95"
-    [ ! -e "$folder/jrvasnd4.wav" ] || fail "the deleted jrvasnd4.wav came back after the $round"
-    cmp -s "$work/edited.dic" "$folder/jorva95.dic" ||
-        fail "the edited jorva95.dic was overwritten after the $round"
-    # shellcheck disable=SC2086
-    check_record "$folder" $SHIPPED
-    rm "$folder/jorva95.ini"
-done
+install_build "$cmake" "$binary_dir" "$local_prefix"
+[ "$(snapshot)" = "$kept" ] || fail "the reinstallation changed the game folder $folder"
+run_launcher "$folder" HOME="$home" "$local_prefix/games/jorvaste95"
+[ ! -e "$folder/jrvasnd4.wav" ] || fail "the deleted jrvasnd4.wav came back after the reinstallation"
+cmp -s "$work/edited.dic" "$folder/jorva95.dic" ||
+    fail "the edited jorva95.dic was overwritten after the reinstallation"
+# shellcheck disable=SC2086
+check_record "$folder" $SHIPPED
 
 note "a game folder that is the folder of the shipped files is refused"
 run_refused() {

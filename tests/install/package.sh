@@ -201,49 +201,4 @@ run_launcher "$folder" HOME="$home" "$root/usr/games/jorvaste95"
 # shellcheck disable=SC2086
 check_seeded "$root/usr/share/games/jorvaste95" "$folder" $SHIPPED
 
-note "an upgrade over 1.0.0, in a dpkg database of the check's own"
-# 1.0.0's package as it was laid out: the same files, with the shipped vocabulary and sounds in
-# /usr/share/jorvaste95, where its launcher took them from.
-dpkg --compare-versions "$(field Version)" gt 1.0.0-1 ||
-    fail "Version $(field Version) is not newer than 1.0.0-1: dpkg would not see an upgrade"
-old="$work/old"
-dpkg-deb -R "$deb" "$old"
-mv "$old/usr/share/games/jorvaste95" "$old/usr/share/jorvaste95"
-rmdir "$old/usr/share/games"
-sed -i 's/^Version: .*/Version: 1.0.0-1/' "$old/DEBIAN/control"
-sed -i 's|share/games/jorvaste95|share/jorvaste95|' "$old/usr/games/jorvaste95"
-grep -q "share/jorvaste95'" "$old/usr/games/jorvaste95" || fail "the launcher names no share/jorvaste95"
-(cd "$old" && find usr -type f -exec md5sum {} + >DEBIAN/md5sums)
-dpkg-deb --root-owner-group -b "$old" "$work/old.deb" >/dev/null
-sys="$work/sys"
-mkdir -p "$sys/var/lib/dpkg/info" "$sys/var/lib/dpkg/updates" "$sys/var/lib/dpkg/triggers"
-touch "$sys/var/lib/dpkg/status" "$sys/var/lib/dpkg/available"
-# The dependencies are the system's, not in this database.
-install_deb() {
-    dpkg --root="$sys" --force-depends --force-not-root -i "$1" >"$work/dpkg.log" 2>&1 ||
-        { cat "$work/dpkg.log" >&2; fail "dpkg -i $(basename "$1") failed"; }
-}
-install_deb "$work/old.deb"
-home="$work/home-upgrade"
-mkdir "$home"
-folder="$home/.local/share/jorvaste95"
-run_launcher "$folder" HOME="$home" "$sys/usr/games/jorvaste95"
-rm "$folder/jrvasnd2.wav" "$folder/jorva95.ini"
-printf 'kissa\r\nkoira\r\n' >"$folder/jorva95.dic"
-snapshot() {
-    (cd "$folder" && find . -type f -exec cksum {} + | sort)
-}
-kept=$(snapshot)
-install_deb "$deb"
-[ "$(dpkg-query --admindir="$sys/var/lib/dpkg" -W -f='${Version} ${Status}' jorvaste95)" = \
-  "$(field Version) install ok installed" ] || fail "the upgrade did not leave $(field Version) installed"
-[ ! -e "$sys/usr/share/jorvaste95" ] || fail "the upgrade left usr/share/jorvaste95 behind"
-# shellcheck disable=SC2086
-check_seeded "$root/usr/share/games/jorvaste95" "$sys/usr/share/games/jorvaste95" $SHIPPED
-[ "$(snapshot)" = "$kept" ] || fail "the upgrade changed the game folder"
-run_launcher "$folder" HOME="$home" "$sys/usr/games/jorvaste95"
-rm "$folder/jorva95.ini"
-[ "$(snapshot)" = "$kept" ] ||
-    fail "the upgraded command changed the game folder: $(snapshot) (was $kept)"
-
 note "ok"

@@ -20,10 +20,11 @@ for tool in xvfb-run xauth Xvfb dbus-run-session dbus-send openbox xprop xwininf
 done
 make_work_dir
 
-note "inside: a 1280x1024 screen at 96 DPI, a window manager, a session bus"
+note "inside: a 1280x1024 screen at 96 DPI, a window manager, a session bus, a runtime folder"
 # shellcheck disable=SC2016  # expanded inside the session
-"$session" sh -c '
+env -u XDG_RUNTIME_DIR "$session" sh -c '
     echo "display $DISPLAY"
+    echo "runtime $XDG_RUNTIME_DIR $(stat -c "%a %u" "$XDG_RUNTIME_DIR")"
     echo "server $(cat "/tmp/.X${DISPLAY#:}-lock")"
     xdpyinfo | grep -E "dimensions|resolution"
     xprop -root _NET_SUPPORTING_WM_CHECK
@@ -35,6 +36,10 @@ grep -q 'dimensions: *1280x1024 pixels' "$work/inside" || fail "the screen is no
 grep -q 'resolution: *96x96 dots per inch' "$work/inside" || fail "the screen is not at 96 DPI"
 grep -q '_NET_SUPPORTING_WM_CHECK(WINDOW): window id' "$work/inside" || fail "no window manager runs"
 grep -qx 1 "$work/inside" || fail "no session bus answers: $(cat "$work/inside.err")"
+runtime=$(sed -n 's/^runtime \([^ ]*\) .*/\1/p' "$work/inside")
+grep -qx "runtime $runtime 700 $(id -u)" "$work/inside" ||
+    fail "no private runtime folder: $(grep '^runtime' "$work/inside")"
+[ ! -e "$runtime" ] || fail "the runtime folder $runtime outlived the session"
 server=$(sed -n 's/^server *//p' "$work/inside")
 [ -n "$server" ] || fail "no X server inside the session: $(cat "$work/inside")"
 sleep 0.2
@@ -46,7 +51,8 @@ esac
 note "stopped by SIGTERM: the command and the session end"
 # The command writes its session's processes (X server, window manager, bus, itself) and waits.
 # shellcheck disable=SC2016
-"$session" sh -c '
+env -u XDG_RUNTIME_DIR "$session" sh -c '
+    echo "$XDG_RUNTIME_DIR" >"$0.runtime"
     for name in Xvfb openbox dbus-daemon; do pgrep -g 0 -x "$name"; done >"$0"
     echo $$ >>"$0"
     exec sleep 300' "$work/pids" >/dev/null 2>&1 &
@@ -69,6 +75,8 @@ while read -r p; do
         *) fail "process $p ($(ps -o comm= -p "$p")) outlived the stopped session" ;;
     esac
 done <"$work/pids"
+runtime=$(cat "$work/pids.runtime")
+[ -n "$runtime" ] && [ ! -e "$runtime" ] || fail "the runtime folder '$runtime' outlived the stopped session"
 
 note "the centring measurement runs the real game in a session"
 "$source_dir/tools/measure-centring.sh" "$game" 2 >"$work/centring" 2>&1 ||

@@ -5,6 +5,7 @@
 #include "EditorHost.h"
 #include "FileDialog.h"
 #include "MessageBoxes.h"
+#include "OuterFrame.h"
 #include "RunData.h"
 #include "Screen.h"
 #include "VocabularyModel.h"
@@ -75,10 +76,8 @@ EditorWindow* EditorWindow::openOver(RunData& run, const Platform& platform, Edi
 
     // Centre the outer frames. The editor has no frame until it is shown; its frame is the
     // same kind as the game window's, so the host's frame margins stand in for its own.
-    const QSize outer = editor->size().grownBy(host.hostFrameMargins());
-    const QRect hostFrame = host.hostFrameGeometry();
-    editor->move(hostFrame.left() + hostFrame.width() / 2 - outer.width() / 2,
-                 hostFrame.top() + hostFrame.height() / 2 - outer.height() / 2);
+    editor->move(
+        centredOver(host.hostFrameGeometry(), outerSize(*editor, host.hostFrameMargins())));
 
     host.hideHost();
     editor->show();

@@ -7,6 +7,7 @@
 #include "GameCore.h"
 #include "GameWindowLayout.h"
 #include "MessageBoxes.h"
+#include "OuterFrame.h"
 #include "Paths.h"
 #include "ProgramNames.h"
 #include "RunData.h"
@@ -246,18 +247,20 @@ void GameWindow::describeWord()
 
 QPoint GameWindow::outerTopLeft() const
 {
+    // Where nothing tells the window's place (Wayland), it stands where it was put.
+    if (!m_platform.screen.tellsWindowPositions())
+        return m_placedAt;
     if (!isMinimized())
         return frameGeometry().topLeft();
     // While minimised the stored position is the one the window returns to.
-    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
-    return normalGeometry().topLeft() - frameOffset;
+    const QMargins frame = frameMargins(*this);
+    return normalGeometry().topLeft() - QPoint(frame.left(), frame.top());
 }
 
 QSizeF GameWindow::outerSizeTwips() const
 {
     const Twips twips(m_platform.screen.logicalDpi());
-    const QRect frame = frameGeometry();
-    const QSize size = frame == geometry() ? frame.size().grownBy(m_assumedFrame) : frame.size();
+    const QSize size = outerSize(*this, m_assumedFrame);
     return QSizeF(twips.twips(size.width()), twips.twips(size.height()));
 }
 
@@ -269,7 +272,8 @@ void GameWindow::setAssumedFrame(const QMargins& frame)
 void GameWindow::moveOuterTwips(double left, double top)
 {
     const Twips twips(m_platform.screen.logicalDpi());
-    move(twips.px(left), twips.px(top));
+    m_placedAt = QPoint(twips.px(left), twips.px(top));
+    move(m_placedAt);
 }
 
 double GameWindow::outerLeftTwips() const
@@ -306,10 +310,7 @@ QRect GameWindow::hostFrameGeometry() const
 
 QMargins GameWindow::hostFrameMargins() const
 {
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    return frameMargins(*this);
 }
 
 void GameWindow::hideHost()

@@ -106,5 +106,6 @@ private:
     std::function<void()> m_exitStep;
     QString GuessLetter;
     QMargins m_assumedFrame;
+    QPoint m_placedAt; // the outer position the window was last put at
     bool m_hourglass = false;
 };

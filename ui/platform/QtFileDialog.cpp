@@ -8,13 +8,16 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStyle>
@@ -111,10 +114,29 @@ void widenColumns(QFileDialog& dialog)
     int viewWidth = 2 * view->frameWidth() + scrollBar;
     for (int column = 0; column < header->count(); ++column)
         viewWidth += header->sectionSize(column);
+    // The margins and frames the view sits in within its pane of the splitter.
+    for (QWidget* around = view->parentWidget(); around && around != splitter;
+         around = around->parentWidget()) {
+        if (const QLayout* layout = around->layout())
+            viewWidth += layout->contentsMargins().left() + layout->contentsMargins().right();
+        if (const auto* frame = qobject_cast<const QFrame*>(around))
+            viewWidth += 2 * frame->frameWidth();
+    }
     const int outside = dialog.sizeHint().width() - splitter->sizeHint().width();
     const int needed = sideWidth + splitter->handleWidth() + viewWidth + std::max(outside, 0);
     dialog.resize(std::max(needed, dialog.sizeHint().width()), dialog.sizeHint().height());
     splitter->setSizes({sideWidth, viewWidth});
+}
+
+// QFileDialog keeps its state (side bar, columns, view, folders visited) in the user's store of
+// Qt's own programs, QSettings' file of the organisation "QtProject" (~/.config/QtProject.conf):
+// read when a dialog is made, written whenever one closes, with no switch to turn that off. This
+// program keeps none of it (it sets the side bar and the columns itself every time) and keeps no
+// QSettings of its own, so that store's folder is moved to /dev/null, under which no file can
+// be made: nothing is written, and nothing other Qt programs saved is read back into the dialog.
+void keepDialogStateUnsaved()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 bool confirmReplace(QWidget* parent, const QString& title, const QString& path)
@@ -137,6 +159,7 @@ std::optional<QString> QtFileDialog::choose(Mode mode, const QString& nameFilter
                                             const QString& initDir, const QString& fileName)
 {
     const bool save = mode == Mode::Save;
+    keepDialogStateUnsaved();
     QFileDialog dialog(m_parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);

@@ -41,10 +41,15 @@ std::optional<WaveFile> WaveFile::read(const QString& path)
     } catch (const Failure&) {
         return std::nullopt;
     }
-    if (file.size() > MaxBytes)
+    const qint64 size = file.size();
+    if (size > MaxBytes)
         return std::nullopt;
-    // One byte more than the bound tells a file that grew since the check.
-    const QByteArray bytes = file.read(MaxBytes + 1);
+    // The bytes the file holds and one more, which tells a file that grew since the check: it
+    // is read on up to one byte past the bound. (Reading up to the bound at once would ask for
+    // a buffer of the bound's size for every cue.)
+    QByteArray bytes = file.read(size + 1);
+    if (bytes.size() > size)
+        bytes += file.read(MaxBytes + 1 - bytes.size());
     if (bytes.size() > MaxBytes)
         return std::nullopt;
     return parse(bytes);

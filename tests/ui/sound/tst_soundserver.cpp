@@ -6,6 +6,7 @@
 #include "AudioSinkCuePlayer.h"
 #include "WaveBytes.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -114,11 +115,17 @@ public:
           m_pactl(QStandardPaths::findExecutable("pactl"))
     {
     }
-    ~PulseServer()
+    ~PulseServer() { stop(); }
+    void stop()
     {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
         m_server.terminate();
-        if (!m_server.waitForFinished(5000))
+        if (!m_server.waitForFinished(5000)) {
             m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+        QFile::remove(socket());
     }
     QString socket() const { return m_folder + QStringLiteral("/native"); }
     // Whether it runs and takes connections; if not, whyNot() says why.
@@ -208,7 +215,8 @@ class TestSoundServer : public QObject {
 private slots:
     void cuesNeverHoldTheWindowWhileTheServerIsSilent();
     void exitDoesNotWaitForTheSoundThread();
-    void laterCueFindsAServerStartedAfterTheFirst();
+    void laterCuesFindAServerThatComesUp_data();
+    void laterCuesFindAServerThatComesUp();
     void mixerShowsTheGamesStream_data();
     void mixerShowsTheGamesStream();
 };
@@ -316,10 +324,27 @@ void TestSoundServer::exitDoesNotWaitForTheSoundThread()
     QVERIFY2(readFile(ini).startsWith("[Main]\r\nTop="), readFile(ini).constData());
 }
 
-void TestSoundServer::laterCueFindsAServerStartedAfterTheFirst()
+void TestSoundServer::laterCuesFindAServerThatComesUp_data()
 {
+    QTest::addColumn<bool>("upAtFirst");
+    QTest::addColumn<int>("mostPresses");
+    QTest::addColumn<int>("listenMs");
+    // A server that starts after the first cue plays the very next one, however long that
+    // takes on a busy machine. One that was there and restarts is looked for again by the
+    // audio back end itself, every few seconds: the cues go on a second apart until one plays.
+    QTest::newRow("starts after the first cue") << false << 1 << Patience;
+    QTest::newRow("restarts after the first cue") << true << 20 << 1000;
+}
+
+void TestSoundServer::laterCuesFindAServerThatComesUp()
+{
+    QFETCH(bool, upAtFirst);
+    QFETCH(int, mostPresses);
+    QFETCH(int, listenMs);
     QTemporaryDir dir;
     PulseServer server(dir.path());
+    if (upAtFirst && !server.start())
+        QSKIP(qPrintable(server.whyNot()));
     QTemporaryDir gameDir;
     prepareGameFolder(gameDir.path());
     QProcess game;
@@ -341,27 +366,46 @@ void TestSoundServer::laterCueFindsAServerStartedAfterTheFirst()
     QTRY_VERIFY_WITH_TIMEOUT((output += game.readAllStandardOutput()).contains("ready\n"),
                              Patience);
 
-    // The first cue, with no server anywhere: silent. The time after it is the sound thread's
-    // to find no server.
+    // The first cue: silent without a server, heard with one, which then goes away. The time
+    // after it is the sound thread's to find no server, or to see it gone.
     game.write("\n");
-    QTRY_VERIFY_WITH_TIMEOUT((output += game.readAllStandardOutput()).contains("press "), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(pressTimes(output += game.readAllStandardOutput()).size() == 1,
+                             Patience);
+    if (upAtFirst) {
+        QTRY_VERIFY_WITH_TIMEOUT(server.streams().contains("Sink Input #"), Patience);
+        server.stop();
+    }
     QTest::qWait(1000);
     if (!server.start())
         QSKIP(qPrintable(server.whyNot()));
     QVERIFY(!server.streams().contains("Sink Input #"));
 
-    // The next cue plays on the server that has come up, and the window is not held for it.
-    game.write("\n");
-    QTRY_VERIFY_WITH_TIMEOUT(pressTimes(output += game.readAllStandardOutput()).size() == 2,
-                             Patience);
-    QVERIFY2(pressTimes(output).back() < 100, output.constData());
-    QTRY_VERIFY_WITH_TIMEOUT(server.streams().contains("Sink Input #"), Patience);
+    // The next cues until one plays on the server that has come up; none holds the window.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    int presses = 0;
+    bool heard = false;
+    while (!heard && presses < mostPresses) {
+        game.write("\n");
+        ++presses;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pressTimes(output += game.readAllStandardOutput()).size() == presses + 1, Patience);
+        QDeadlineTimer listening(listenMs);
+        while (!(heard = server.streams().contains("Sink Input #")) && !listening.hasExpired())
+            QTest::qWait(100);
+    }
+    qInfo("%s at press %d, %lld ms after the server came up", heard ? "heard" : "not heard",
+          presses, sinceStart.elapsed());
+    QVERIFY(heard);
+    for (int held : pressTimes(output).mid(1))
+        QVERIFY2(held < 100, output.constData());
 
     endGame.dismiss();
     ::kill(static_cast<pid_t>(game.processId()), SIGTERM);
     QVERIFY(game.waitForFinished(Patience));
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 0);
+    // The back end's words about the missing server stay off the console.
     QCOMPARE(game.readAllStandardError(), QByteArray());
 }
 
