@@ -1,6 +1,8 @@
 // The real program started on vocabularies that are sparse files of gigabytes: each reaches
 // the game within seconds at a bounded peak memory, and the run then ends normally.
 
+#include "FileBytes.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,12 +17,6 @@ namespace {
 
 constexpr int Patience = 60000;
 constexpr qint64 GiB = 1024LL * 1024 * 1024;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool holdsOpen(const QProcess& program, const QString& path)
 {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "FileBytes.h"
 #include "FullDisk.h"
 
 #include <cerrno>
@@ -25,12 +26,6 @@ namespace {
 
 // Generous: the machine may be busy with other builds and tests.
 constexpr int Patience = 60000;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The built program, started in dir with the offscreen platform.
 void start(QProcess& program, const QString& dir)
@@ -81,13 +76,6 @@ bool waitUntilHeldOpen(const QProcess& program, const QString& path, bool open)
 void sendSignal(const QProcess& program, int number)
 {
     ::kill(static_cast<pid_t>(program.processId()), number);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
 }
 
 // Far more fields than the table holds, all of them read: the load takes long enough that

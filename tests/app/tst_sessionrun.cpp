@@ -7,6 +7,8 @@
 //  - the editor opens such lists with their own words and saves them in Windows-1252;
 //  - in the editor, type, Enter, Ctrl+S, type again, Enter, Ctrl+S: both words are saved.
 
+#include "FileBytes.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,19 +29,6 @@
 namespace {
 
 constexpr int Patience = 30000;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
 {

@@ -3,6 +3,8 @@
 // the rest of the file read past them, inside a field longer than a chunk, in a UTF-16 list)
 // still ends the run within a second, through the exit step.
 
+#include "FileBytes.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,19 +21,6 @@ namespace {
 constexpr int Patience = 60000;
 // The reader's chunk.
 constexpr qint64 Chunk = 64 * 1024;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 // The descriptor through which the process holds the file at path, or an empty text.
 QString descriptorOf(qint64 pid, const QString& path)

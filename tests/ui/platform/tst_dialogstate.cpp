@@ -2,6 +2,8 @@
 // takes none from what other Qt programs left there: the game's New vocabulary dialog is opened
 // and cancelled in the real program (dialogrun_probe), with a home folder of the test's own.
 
+#include "FileBytes.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,19 +16,6 @@
 namespace {
 
 constexpr int Patience = 60000;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every file under folder, with its bytes.
 QMap<QString, QByteArray> filesUnder(const QString& folder)

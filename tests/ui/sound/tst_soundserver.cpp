@@ -4,6 +4,7 @@
 // (the cue player itself, or the game with a scripted player, soundrun_probe).
 
 #include "AudioSinkCuePlayer.h"
+#include "FileBytes.h"
 #include "WaveBytes.h"
 
 #include <QDeadlineTimer>
@@ -33,19 +34,6 @@ constexpr int Patience = 60000;
 QByteArray silenceWave()
 {
     return waveBytes(1, 16, 44100);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A sound server that takes every connection and never answers, as a stopped one does.
