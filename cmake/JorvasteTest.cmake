@@ -16,6 +16,18 @@ function(jorvaste_add_test name)
         TIMEOUT 300)
 endfunction()
 
+# jorvaste_add_probe(<name> <source>)
+# Builds a probe: the real program with a scripted player, which a test starts as a process.
+# It stands next to the program, where the cue player finds the sound module.
+function(jorvaste_add_probe name source)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE jorvaste_app)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+    if(JORVASTE_SANITIZE)
+        target_sources(${name} PRIVATE $<TARGET_OBJECTS:jorvaste_sanitizer_checks>)
+    endif()
+endfunction()
+
 # jorvaste_add_locale_runs(<test>...)
 # Registers each test again under LANG=C, en_US.UTF-8 and fi_FI.UTF-8 (<test>_C, <test>_en_US,
 # <test>_fi_FI): the tests whose outcome a locale may change (the decimal separator written,
