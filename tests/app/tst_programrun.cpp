@@ -675,6 +675,11 @@ void TestProgramRun::waylandKeepsThePosition()
     QProcess program;
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("jorvaste"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    // A sanitized run unwinds fully, so that the leak suppressions see the Wayland plugin's
+    // frames behind the client library's allocations (tests/sanitizer/lsan.supp).
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":fast_unwind_on_malloc=0"));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
     program.setProgram(QStringLiteral(JORVASTE95_BINARY));
