@@ -8,6 +8,8 @@ JORVASTE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 JORVASTE_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev
+    # ICU's collator, for the editor list's packed sort keys.
+    libicu-dev
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
     # The package checks: lintian on the .deb, man to render the manual pages, strace to see
@@ -19,8 +21,8 @@ JORVASTE_PACKAGES=(
     pulseaudio pulseaudio-utils
     # The locales the suite runs its locale-dependent tests under (jorvaste_locales).
     locales
-    # The runtimes of scripts/test --sanitize (g++ pulls them in too).
-    libasan8 libubsan1
+    # The runtimes of scripts/test --sanitize and --tsan (g++ pulls them in too).
+    libasan8 libubsan1 libtsan2
 )
 
 jorvaste_missing_packages() {
