@@ -107,19 +107,19 @@ void TestVocabularyList::keysCompareAsQCollator_data()
     QTest::addColumn<QStringList>("words");
     QTest::newRow("å, ä, ö and their neighbours")
         << QStringList{"a", "z", "å", "ä", "ö", "o", "u", "y", "ü", "æ", "ø", "w", "v"};
-    QTest::newRow("case") << QStringList{"kissa", "Kissa", "KISSA", "kIssa", "äiti", "Äiti", "ÄITI",
-                                         "öljy", "Öljy", "auto", "Auto"};
-    QTest::newRow("blanks") << QStringList{"", " ", "  ", "hyvä sana", "hyväsana", "hyvä  sana",
-                                           " hyvä", "hyvä ", "\t", "a b", "ab"};
-    QTest::newRow("digits") << QStringList{"1", "2", "10", "9", "abc1", "abc10", "abc2", "abc",
-                                           "0", "a0", "1a"};
+    QTest::newRow("case") << QStringList{"kissa", "Kissa", "KISSA", "kIssa", "äiti", "Äiti",
+                                         "ÄITI",  "öljy",  "Öljy",  "auto",  "Auto"};
+    QTest::newRow("blanks") << QStringList{
+        "", " ", "  ", "hyvä sana", "hyväsana", "hyvä  sana", " hyvä", "hyvä ", "\t", "a b", "ab"};
+    QTest::newRow("digits") << QStringList{"1",    "2",   "10", "9",  "abc1", "abc10",
+                                           "abc2", "abc", "0",  "a0", "1a"};
     QTest::newRow("letters a typed word may not hold")
         << QStringList{"auto-talli", "autotalli", "auto_talli", "åke", "ake", "äke", "éclair",
-                       "eclair", "èclair", "ñ", "n", "ß", "ss", "ǆ", "€", "'", "\"", "-", ","};
-    QTest::newRow("composed and decomposed")
-        << QStringList{QStringLiteral("\u00e4"), QStringLiteral("a\u0308"),
-                       QStringLiteral("\u00c4"), QStringLiteral("A\u0308"),
-                       QStringLiteral("\u00e5"), QStringLiteral("a\u030a")};
+                       "eclair",     "èclair",    "ñ",          "n",   "ß",   "ss",  "ǆ",
+                       "€",          "'",         "\"",         "-",   ","};
+    QTest::newRow("composed and decomposed") << QStringList{
+        QStringLiteral("\u00e4"),  QStringLiteral("a\u0308"), QStringLiteral("\u00c4"),
+        QStringLiteral("A\u0308"), QStringLiteral("\u00e5"),  QStringLiteral("a\u030a")};
     QTest::newRow("controls and the replacement character")
         << QStringList{QStringLiteral("a\u0000b"), QStringLiteral("\u001a"),
                        QStringLiteral("\ufffd"), QStringLiteral("\u0081"), QStringLiteral("ab")};
@@ -141,9 +141,9 @@ void TestVocabularyList::keysCompareAsQCollator()
             const int byQt = sign(qt.compare(a, b));
             const int byKey = sign(std::strcmp(ours.key(a).constData(), ours.key(b).constData()));
             QVERIFY2(byKey == byQt, qPrintable(QStringLiteral("%1 against %2: %3, QCollator %4")
-                                                    .arg(a, b)
-                                                    .arg(byKey)
-                                                    .arg(byQt)));
+                                                   .arg(a, b)
+                                                   .arg(byKey)
+                                                   .arg(byQt)));
         }
     }
     QStringList expected = words;
