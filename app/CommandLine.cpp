@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "MessageTexts.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -77,7 +79,7 @@ std::optional<int> answer(int argc, char** argv)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     // A help text that never reached its reader (a full disk, a closed pipe) is a failure.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("jorvaste95: vakiotulosteeseen ei voitu kirjoittaa\n", stderr);
+        std::fputs(standardErrorLine(standardOutputFailureText()).toUtf8().constData(), stderr);
         return 1;
     }
     return 0;

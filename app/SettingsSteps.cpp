@@ -69,14 +69,6 @@ QString writablePath(const QString& path)
 
 } // namespace
 
-QString unstorableFolderText(const QString& folder)
-{
-    return QStringLiteral("Peliä ei voi käynnistää kansiosta \u201d") + folder +
-           QStringLiteral("\u201d: kansion nimessä on rivinvaihto tai lainausmerkki (\"), eikä "
-                          "asetustiedostoon voi tallentaa sellaista polkua. Siirrä peli "
-                          "kansioon, jonka nimessä näitä merkkejä ei ole.");
-}
-
 void CreateSettings(RunData& run, const GameWindow& window, const Screen& screen)
 {
     const QString programDir = storedProgramDir();

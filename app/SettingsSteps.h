@@ -24,10 +24,6 @@ QString startUpSettingsPath();
 // which the program never changes, is still the start folder.
 QString storedProgramDir();
 
-// The message that ends start-up in a folder whose path the settings file cannot hold (a CR,
-// LF or double quote in it), naming the folder.
-QString unstorableFolderText(const QString& folder);
-
 // First run: writes the five lines with the game window centred, the default vocabulary and
 // ProgramDir, then sets VocabularyPath and ExeDir to them. The window is not moved (start-up
 // has already centred it). Throws Failure.

@@ -2,12 +2,12 @@
 
 #include "EventSlices.h"
 #include "Failure.h"
-#include "FailureTexts.h"
+#include "GameCaption.h"
 #include "GameWindow.h"
 #include "MessageBoxes.h"
+#include "MessageTexts.h"
 #include "Paths.h"
 #include "Platform.h"
-#include "ProgramNames.h"
 #include "RunData.h"
 #include "Screen.h"
 #include "SettingsSteps.h"
@@ -78,12 +78,7 @@ void StartUp::placeWindows()
 
 void StartUp::setDefaultVocabularyItem()
 {
-    if (isDefaultVocabulary(m_run.VocabularyPath)) {
-        m_window->setDefaultVocabularyItem(false, true);
-    } else {
-        m_window->setDefaultVocabularyItem(true, false);
-        m_window->setDefaultVocabularyTicked(true);
-    }
+    m_window->setStartUpDefaultItem(m_run.VocabularyPath);
 }
 
 bool StartUp::Main()
@@ -107,10 +102,7 @@ bool StartUp::Main()
             ReadSettings(m_run, *m_window, m_platform.screen);
         }
 
-        const bool defaultVocabulary = isDefaultVocabulary(m_run.VocabularyPath);
-        m_window->setHostCaption(defaultVocabulary ? ProgramTitle
-                                                   : lastPathComponent(m_run.VocabularyPath) +
-                                                         QStringLiteral(" - ") + ProgramTitle);
+        m_window->setHostCaption(gameCaption(CaptionSource::StartUpPath, m_run.VocabularyPath));
 
         stage = StartUpStage::LoadingVocabulary;
         try {
@@ -252,13 +244,7 @@ int StartUp::writeSettings(bool report)
         failed = Failure(FailureCode::InternalError, exitSettingsPath(m_run));
     }
     if (report) {
-        const QString text =
-            failed->code() == FailureCode::BadFileName && !failed->path().isEmpty()
-                ? QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon ") +
-                      exitSettingsPath(m_run) + QStringLiteral(": polkua \u201d") + failed->path() +
-                      QStringLiteral("\u201d ei voi tallentaa, koska siinä on rivinvaihto tai "
-                                     "lainausmerkki (\").")
-                : exitFailureText(*failed, exitSettingsPath(m_run));
+        const QString text = exitFailureText(*failed, exitSettingsPath(m_run));
         // The exit step holds the hourglass; the message wants an answer, so over it the
         // pointer is the ordinary one.
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);

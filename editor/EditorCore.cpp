@@ -4,6 +4,8 @@
 #include "EventSlices.h"
 #include "Failure.h"
 #include "FileDialog.h"
+#include "GameCaption.h"
+#include "MessageTexts.h"
 #include "Paths.h"
 #include "ProgramNames.h"
 #include "StripBlanks.h"
@@ -112,7 +114,7 @@ AddResult EditorCore::add(const QString& text)
     if (!std::all_of(word.begin(), word.end(), isWordLetter)) {
         result.Outcome = AddOutcome::NotLetters;
         result.SelectLength = static_cast<int>(word.size());
-        result.Message = QStringLiteral("Sanassa saa olla vain kirjaimia.");
+        result.Message = notLettersText();
         return result;
     }
 
@@ -131,7 +133,7 @@ AddResult EditorCore::add(const QString& text)
     if (found >= 0) {
         result.Outcome = AddOutcome::Duplicate;
         result.Row = found;
-        result.Message = QStringLiteral("Sana löytyy jo sanastosta.");
+        result.Message = duplicateWordText();
         return result;
     }
 
@@ -291,7 +293,8 @@ QString EditorCore::OpenFile()
     try {
         // Read whole into a staging list: a read that fails part-way leaves the list as it
         // was, so a later Save cannot put a partial list over the file.
-        QStringList words = readWordListFile(m_state.EditorFilePath, &reading, afterEach);
+        QStringList words = readWordListFile(m_state.EditorFilePath, &reading, afterEach,
+                                             [&events] { events.afterChunk(); });
         replaceWords(std::move(words), afterEach, old);
     } catch (const Failure& failure) {
         if (failure.code() == FailureCode::ExitRequested)
@@ -355,17 +358,11 @@ void EditorCore::handOver(WordTable& table, ClosingResult& result)
 
     // The table holds 32,767 words; the rest of a longer list is left out, and the user told.
     const auto leftOut = words.size() - stored;
-    if (leftOut > 0) {
-        const QString tail = leftOut == 1 ? QStringLiteral("1 sana jäi pois.")
-                                          : QStringLiteral("%1 sanaa jäi pois.").arg(leftOut);
-        result.Message = QStringLiteral("Sanastossa on %1 sanaa; peliin mahtuu %2. ")
-                             .arg(words.size())
-                             .arg(WordTable::Capacity) +
-                         tail;
-    }
+    if (leftOut > 0)
+        result.Message = wordsLeftOutText(words.size(), WordTable::Capacity, leftOut);
     result.HandedOver = true;
     // Unstripped: a caption built here gives two blanks before the dash.
-    result.GameCaption = CaptionHead() + QStringLiteral(" - ") + ProgramTitle;
+    result.GameCaption = gameCaption(CaptionSource::EditorList, CaptionHead());
     // The default for the next start must name a file that holds the list: the full path it
     // was saved to or opened from, never the caption's text.
     result.DefaultItemEnabled = m_state.EditorNamed > 0 && !m_state.SavedPath.isEmpty();

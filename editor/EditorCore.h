@@ -34,7 +34,7 @@ struct AddResult {
     AddOutcome Outcome = AddOutcome::EmptyText;
     int Row = -1;         // Added: the new item's row; Duplicate: the equal item's, to select
     int SelectLength = 0; // NotLetters: how many characters of the box to select
-    QString Message;      // "Sana löytyy jo sanastosta.", "Sanassa saa olla vain kirjaimia." or ""
+    QString Message;      // duplicateWordText(), notLettersText() or ""
 };
 
 // What Open produced: whether a file was chosen (the focus goes to the word box), and the

@@ -23,6 +23,11 @@ void EventSlices::operator()()
 {
     if (++m_sinceCheck < CheckEvery)
         return;
+    afterChunk();
+}
+
+void EventSlices::afterChunk()
+{
     m_sinceCheck = 0;
     if (m_clock.elapsed() < m_sliceMs)
         return;

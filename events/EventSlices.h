@@ -21,6 +21,11 @@ class EventSlices {
 public:
     explicit EventSlices(std::function<void()> beforeFirstRun = {}, int sliceMs = 10);
     void operator()();
+    // The same after a step that costs far more than reading the clock (a chunk of a file read,
+    // which a slow medium can take a large part of a second over): the clock is read every
+    // time, so events run, and a pending exit stops the loop, at the first such step past the
+    // slice, wherever the loop is.
+    void afterChunk();
     // Whether events have run, so beforeFirstRun has been called.
     bool ran() const { return m_ran; }
 

@@ -25,13 +25,6 @@ Failure::Failure(int code, const QString& path)
 {
 }
 
-QString Failure::message() const
-{
-    if (m_code == FailureCode::FileNotFound)
-        return QStringLiteral("Tiedostoa ") + m_path + QStringLiteral(" ei löydy.");
-    return QStringLiteral("Tapahtui virhe. Virhekoodi on ") + QString::number(m_code);
-}
-
 // Qt reports the kind of operation that failed, not the reason (errno is gone or stale by
 // the time we see it), so the reason is read back from the file system: what exists, what
 // is a folder, what may be read or written. Only a full disk comes from Qt itself, which

@@ -35,8 +35,9 @@ public:
     const QString& path() const { return m_path; }
     const char* what() const noexcept override { return m_what.c_str(); }
 
-    // The failure as the user sees it: "Tiedostoa <path> ei löydy." for 53,
-    // "Tapahtui virhe. Virhekoodi on <code>" for any other code (32755 is never shown).
+    // The failure as a command reports it: "Tiedostoa <path> ei löydy." for 53, "Tapahtui
+    // virhe. Virhekoodi on <code>" for any other code (failureText; defined with the other
+    // message texts in MessageTexts.cpp).
     QString message() const;
 
 private:

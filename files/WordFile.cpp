@@ -208,6 +208,8 @@ bool WordFieldReader::fill()
         skipHole();
     if (n > 0 && m_inField && m_progress)
         m_progress();
+    if (n > 0 && m_afterChunk)
+        m_afterChunk();
     if (n > 0 && m_pos == m_end)
         return fill(); // the chunk was the byte-order mark alone
     return n > 0;
@@ -357,11 +359,15 @@ QStringList readTextFields(QIODevice& device, const QString& path)
 }
 
 QStringList readWordListFile(const QString& path, BusyWindow* busy,
-                             const std::function<void()>& afterEach)
+                             const std::function<void()>& afterEach,
+                             const std::function<void()>& afterChunk)
 {
     return readFile(path, busy, [&](QFile& file) {
         WordFieldReader reader(file, path);
-        reader.setProgress(afterEach);
+        if (afterChunk)
+            reader.setAfterChunk(afterChunk);
+        else
+            reader.setProgress(afterEach);
         return decodedList(reader, readAllFieldBytes(reader, afterEach), afterEach);
     });
 }
@@ -373,7 +379,9 @@ void loadWordTableFrom(QIODevice& device, const QString& path, WordTable& table)
     EventSlices events;
     const auto letEvents = [&events] { events(); };
     WordFieldReader reader(device, path);
-    reader.setProgress(letEvents);
+    // A chunk can take long on a slow medium, so the clock is read after each one: a pending
+    // exit ends the load within a chunk's read, among the table's fields and past them alike.
+    reader.setAfterChunk([&events] { events.afterChunk(); });
     // The bytes past the table's capacity or budget are read too, so that the encoding is the
     // whole file's and a read error anywhere fails the load, but they are not cut into fields.
     TableBytes fields;

@@ -59,6 +59,9 @@ public:
     // Runs after each chunk of the file read while a field is being read (a long field lets
     // windows repaint and a pending exit through); it may throw, which ends the read.
     void setProgress(std::function<void()> progress) { m_progress = std::move(progress); }
+    // Runs after every chunk of the file read, wherever the reader is (in a field, between
+    // fields, skipping to the end); it may throw, which ends the read.
+    void setAfterChunk(std::function<void()> afterChunk) { m_afterChunk = std::move(afterChunk); }
 
 private:
     QIODevice& m_device;
@@ -71,6 +74,7 @@ private:
     qint64 m_dataUntil = 0; // no hole before this offset, so none is looked for
     Utf8Detector m_detector;
     std::function<void()> m_progress;
+    std::function<void()> m_afterChunk;
 
     bool fill();
     bool ensure() { return m_pos < m_end || fill(); }
@@ -85,17 +89,20 @@ private:
 QStringList readTextFields(QIODevice& device, const QString& path = {});
 
 // Every field of the file at path, decoded by the file's encoding. afterEach runs after each
-// field is read, after each chunk read inside a long one, and after every 256 fields decoded.
-// Throws Failure (53 missing). The busy window, if given, is made busy after the file has
-// opened and restored afterwards, on failure too.
+// field is read and after every 256 fields decoded; afterChunk after every chunk of the file
+// read (EventSlices::afterChunk), or when it is empty, afterEach after each chunk read inside
+// a long field. Throws Failure (53 missing). The busy window, if given, is made busy after the
+// file has opened and restored afterwards, on failure too.
 QStringList readWordListFile(const QString& path, BusyWindow* busy = nullptr,
-                             const std::function<void()>& afterEach = letEventsRun);
+                             const std::function<void()>& afterEach = letEventsRun,
+                             const std::function<void()>& afterChunk = {});
 
 // Fills the table from the file at path, with the first 32,767 fields (no more than
 // WordTable::TextBudget bytes of them: a field that would pass it and every later one are
 // left out). The fields are read as bytes into a buffer aside and decoded once the file's end
 // has told its encoding, then swapped in whole: a failed read leaves the table, WordCount and
-// WordIndex as they were. Events run in time slices (EventSlices) during the read.
+// WordIndex as they were. Events run in time slices (EventSlices) during the read, the clock
+// looked at after every chunk read.
 void LoadWordTable(const QString& path, WordTable& table, BusyWindow* busy = nullptr);
 
 // LoadWordTable's reading and filling, from an open device (path names it in a failure).

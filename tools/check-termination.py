@@ -1,23 +1,71 @@
 #!/usr/bin/python3
-# Usage: /work/shared/tools/xsession /usr/bin/python3 tools/check-termination.py GAME
+# Usage: tools/session python3 tools/check-termination.py GAME
 #
 # Sends SIGTERM to the real game while the editor opens a large list, while New vocabulary
-# loads one, and as the editor saves a large list over its file, driving the windows as a user
-# does (tools/gui/driver.py). Prints for each how long the run took to end after the signal,
-# its exit status and the settings written; for the save, whether the file is whole (the same
-# words, never cut off) and no temporary file was left. Exits non-zero when a run took 1 s or more, ended
-# with another status than 0, or left no settings.
+# loads one, and as the editor saves a large list over its file, driving the windows from the
+# keyboard as a user does (xdotool presses the keys through the X server; windows are found by
+# their titles). Prints for each how long the run took to end after the signal, its exit status
+# and the settings written; for the save, whether the file is whole (the same words, never cut
+# off) and no temporary file was left. Exits non-zero when a run took 1 s or more, ended with
+# another status than 0, or left no settings.
+# Needs an X session with a window manager (tools/session) and xdotool
+# (JORVASTE_SESSION_PACKAGES of scripts/lib/setup.sh).
 import os
 import random
 import re
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.environ.get("GUI_DRIVER_DIR", "/work/shared/tools/gui"))
-import driver as gui  # noqa: E402
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout
+
+
+def wait_until(test, timeout, what):
+    deadline = time.monotonic() + timeout
+    while True:
+        found = test()
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise SystemExit(f"check-termination: waited {timeout} s for {what}")
+        time.sleep(0.05)
+
+
+def window(title, min_width=0):
+    """A shown window whose title matches the pattern, and is at least min_width wide."""
+    for wid in reversed(xdotool("search", "--onlyvisible", "--name", title).split()):
+        width = re.search(r"Geometry: (\d+)x", xdotool("getwindowgeometry", wid))
+        if width and int(width.group(1)) >= min_width:
+            return wid
+    return None
+
+
+def keys(wid, *names):
+    xdotool("windowactivate", "--sync", wid)
+    for name in names:
+        xdotool("key", "--clearmodifiers", name)
+        time.sleep(0.1)
+
+
+def menu(wid, *letters):
+    """Opens a menu by its access key and picks an item by its own."""
+    keys(wid, "alt+" + letters[0], *letters[1:])
+
+
+def file_dialog(path):
+    """Types the path into the Open dialog that comes up, and accepts it."""
+    dialog = wait_until(lambda: window("^Avaa$"), 10, "the Open dialog")
+    xdotool("windowactivate", "--sync", dialog)
+    time.sleep(0.2)
+    xdotool("type", "--delay", "2", path)
+    xdotool("key", "Return")
+    wait_until(lambda: not window("^Avaa$"), 10, "the Open dialog to close")
+
 
 game = os.path.abspath(sys.argv[1])
 here = tempfile.mkdtemp(prefix="termination-")
@@ -37,12 +85,17 @@ def run(name, steps):
     ini = os.path.join(here, "jorva95.ini")
     if os.path.exists(ini):
         os.remove(ini)
-    app = gui.launch([game], cwd=here)
-    win = app.wait_for_window(re.compile(r"Jorvaste 95$"), role="frame")
-    steps(app, win)
+    proc = subprocess.Popen([game], cwd=here, env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+    # The game window, wider than the splash window of the same title.
+    win = wait_until(lambda: window("Jorvaste 95$", 400), 30, "the game window")
+    steps(win)
     start = time.monotonic()
-    os.kill(app.proc.pid, signal.SIGTERM)
-    status = app.wait_exit(30)
+    os.kill(proc.pid, signal.SIGTERM)
+    try:
+        status = proc.wait(30)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        status = proc.wait()
     took = time.monotonic() - start
     settings = open(ini, "rb").read() if os.path.exists(ini) else b""
     ok = took < 1 and status == 0 and settings.startswith(b"[Main]\r\n")
@@ -50,30 +103,30 @@ def run(name, steps):
     print(f"{name}: exit {status} after {took:.3f} s, settings {settings!r}", "ok" if ok else "FAIL")
 
 
-def editor_open(app, win):
-    gui.menu(win, "&Sanasto", "&Editori")
-    editor = app.wait_for_window(re.compile(r"Sanastoeditori"), role="frame")
-    gui.menu(editor, "&Tiedosto", "&Avaa...")
-    app.file_dialog(os.path.join(here, "suuri.sto"))
-    gui.wait_until(lambda: not editor.enabled, 10, "the editor to read")
+def editor_open(win):
+    menu(win, "s", "e")
+    editor = wait_until(lambda: window("Sanastoeditori$"), 10, "the editor")
+    menu(editor, "t", "a")
+    file_dialog(os.path.join(here, "suuri.sto"))
+    # Reading 20 million lines takes seconds: the signal comes while the editor reads.
+    time.sleep(0.3)
 
 
-def new_vocabulary(app, win):
-    gui.menu(win, "&Sanasto", "&Uusi sanasto...")
-    app.file_dialog(os.path.join(here, "suuri.sto"))
+def new_vocabulary(win):
+    menu(win, "s", "u")
+    file_dialog(os.path.join(here, "suuri.sto"))
 
 
-def editor_save(app, win):
+def editor_save(win):
     with open(os.path.join(here, "oma.sto"), "wb") as f:
         f.write(listing)
-    gui.menu(win, "&Sanasto", "&Editori")
-    editor = app.wait_for_window(re.compile(r"Sanastoeditori"), role="frame")
-    gui.menu(editor, "&Tiedosto", "&Avaa...")
-    app.file_dialog(os.path.join(here, "oma.sto"))
-    gui.wait_until(lambda: editor.enabled and "oma" in editor.name, 120, "the list to load")
-    # Not through the menu: the driver would walk the million items of the list. The save
-    # takes some tens of milliseconds; the signal may come during it or just after.
-    gui.key("ctrl+s")
+    menu(win, "s", "e")
+    editor = wait_until(lambda: window("Sanastoeditori$"), 10, "the editor")
+    menu(editor, "t", "a")
+    file_dialog(os.path.join(here, "oma.sto"))
+    editor = wait_until(lambda: window("^oma\\.sto - Sanastoeditori$"), 120, "the list to load")
+    # The save takes some tens of milliseconds; the signal may come during it or just after.
+    keys(editor, "ctrl+s")
     time.sleep(0.02)
 
 

@@ -2,18 +2,18 @@
 # Usage: tools/measure-centring.sh GAME [SESSIONS]
 #
 # Starts GAME for the first time (no jorva95.ini) in SESSIONS fresh X sessions (default 20,
-# each through /work/shared/tools/xsession or $XSESSION), and prints per session where the game
-# window's outer frame stands against the screen's centre, and the first-run Top= and Left= the
-# game wrote against the outer frame's centred values. Exits non-zero when any session is off
-# by more than a pixel (15 twips at 96 DPI). The sessions run without the accessibility bus
-# unless XSESSION_NO_A11Y is set empty. With OFFSCREEN=1 each session starts instead with
-# settings that put the window below the screen, which centres it too (the written values are
-# then not checked).
+# each made by tools/session: 1280x1024 at 96 DPI, with the openbox window manager), and prints
+# per session where the game window's outer frame stands against the screen's centre, and the
+# first-run Top= and Left= the game wrote against the outer frame's centred values. Exits
+# non-zero when any session is off by more than a pixel (15 twips at 96 DPI). With OFFSCREEN=1
+# each session starts instead with settings that put the window below the screen, which centres
+# it too (the written values are then not checked).
+# Needs JORVASTE_SESSION_PACKAGES of scripts/lib/setup.sh.
 set -u
 game=$(realpath "$1")
 sessions=${2:-20}
-xsession=${XSESSION:-/work/shared/tools/xsession}
 here=$(cd "$(dirname "$0")/.." && pwd)
+session=$here/tools/session
 bad=0
 for i in $(seq "$sessions"); do
     dir=$(mktemp -d)
@@ -22,7 +22,7 @@ for i in $(seq "$sessions"); do
         printf '[Main]\r\nTop=99999\r\nLeft=300\r\nSanasto=%s/jorva95.dic\r\nExeDir=%s/\r\n' \
             "$dir" "$dir" >"$dir/jorva95.ini"
     fi
-    line=$(cd "$dir" && XSESSION_NO_A11Y=${XSESSION_NO_A11Y-1} "$xsession" bash -c '
+    line=$(cd "$dir" && "$session" env QT_QPA_PLATFORM=xcb bash -c '
         "$0" & pid=$!
         for _ in $(seq 200); do
             # The game window: "Jorvaste 95", wider than the splash window.

@@ -10,6 +10,8 @@ JORVASTE_PACKAGES=(
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev
     # ICU's collator, for the editor list's packed sort keys.
     libicu-dev
+    # The sound server's client library, asked by the cue player whether a server answers.
+    libpulse-dev
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
     # The package checks: lintian on the .deb, man to render the manual pages, strace to see
@@ -23,6 +25,14 @@ JORVASTE_PACKAGES=(
     locales
     # The runtimes of scripts/test --sanitize and --tsan (g++ pulls them in too).
     libasan8 libubsan1 libtsan2
+)
+
+# What tools/session needs, the X session of scripts/bench and of tools/: the Xvfb screen
+# (xvfb-run, xauth), a session bus (dbus-run-session), the openbox window manager, and xprop and
+# xwininfo (x11-utils); xdotool presses keys for tools/check-termination.py. The plain suite runs
+# headless without them.
+JORVASTE_SESSION_PACKAGES=(
+    xvfb xauth dbus-daemon openbox x11-utils xdotool
 )
 
 jorvaste_missing_packages() {

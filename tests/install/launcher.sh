@@ -13,7 +13,7 @@ source_dir=$3
 make_work_dir
 prefix="$work/prefix"
 install_build "$cmake" "$binary_dir" "$prefix"
-shipped="$prefix/share/jorvaste95"
+shipped="$prefix/share/games/jorvaste95"
 command="$prefix/games/jorvaste95"
 program="$prefix/libexec/jorvaste95/jorvaste95"
 
@@ -88,6 +88,55 @@ check_seeded "$shipped" "$folder" jrvasnd5.wav
 [ ! -e "$folder/jrvasnd3.wav" ] || fail "the removed jrvasnd3.wav came back"
 # shellcheck disable=SC2086
 check_record "$folder" $SHIPPED
+
+note "a per-user installation under ~/.local over one of 1.0.0, installed again"
+# 1.0.0 installed the shipped files into share/jorvaste95, which under the prefix ~/.local is
+# the game folder itself; its launcher then recorded them all as offered. The player has since
+# deleted a sound and edited the vocabulary.
+home="$work/peruser"
+local_prefix="$home/.local"
+folder="$local_prefix/share/jorvaste95"
+mkdir -p "$folder"
+for name in $SHIPPED; do
+    cp "$shipped/$name" "$folder/$name"
+done
+run_launcher "$folder" HOME="$home" "$command"
+# shellcheck disable=SC2086
+check_record "$folder" $SHIPPED
+rm "$folder/jrvasnd4.wav" "$folder/jorva95.ini"
+printf 'kissa\r\nkoira\r\nhiiri\r\n' >"$work/edited.dic"
+cp "$work/edited.dic" "$folder/jorva95.dic"
+snapshot() {
+    (cd "$folder" && find . -type f -exec cksum {} + | sort)
+}
+kept=$(snapshot)
+for round in upgrade reinstall; do
+    install_build "$cmake" "$binary_dir" "$local_prefix"
+    [ "$(snapshot)" = "$kept" ] || fail "the $round changed the game folder $folder"
+    # shellcheck disable=SC2086
+    check_seeded "$source_dir/data" "$local_prefix/share/games/jorvaste95" jorva95.dic
+    run_launcher "$folder" HOME="$home" "$local_prefix/games/jorvaste95"
+    [ ! -e "$folder/jrvasnd4.wav" ] || fail "the deleted jrvasnd4.wav came back after the $round"
+    cmp -s "$work/edited.dic" "$folder/jorva95.dic" ||
+        fail "the edited jorva95.dic was overwritten after the $round"
+    # shellcheck disable=SC2086
+    check_record "$folder" $SHIPPED
+    rm "$folder/jorva95.ini"
+done
+
+note "a game folder that is the folder of the shipped files is refused"
+run_refused() {
+    timeout 30 env -u XDG_DATA_HOME QT_QPA_PLATFORM=offscreen "$@" >"$work/game.log" 2>&1 &&
+        rc=0 || rc=$?
+    [ "$rc" -eq 1 ] || { cat "$work/game.log" >&2; fail "the launcher ended with status $rc, not 1"; }
+    grep -q "jorvaste95: pelikansio .* on asennettujen tiedostojen kansio" "$work/game.log" ||
+        { cat "$work/game.log" >&2; fail "the launcher did not say why it refused"; }
+}
+before=$(ls -A "$shipped")
+run_refused HOME="$work/nowhere" XDG_DATA_HOME="$prefix/share/games" "$command"
+ln -s "$prefix/share/games" "$work/games-link"
+run_refused HOME="$work/nowhere" XDG_DATA_HOME="$work/games-link" "$command"
+[ "$(ls -A "$shipped")" = "$before" ] || fail "the launcher wrote into $shipped: $(ls -A "$shipped")"
 
 note "--help and --version go to the program, and the game folder is not made"
 # The launcher repeats the program's rule; each row must get the same answer from both.

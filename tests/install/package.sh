@@ -43,8 +43,24 @@ esac
 # Each needed package must be named exactly (with or without a version), not just as a prefix.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//')
 for p in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 \
-         qt6-qpa-plugins fonts-liberation2; do
+         qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n; do
     printf '%s\n' "$depends" | grep -qx "$p" || fail "Depends lacks $p: $(field Depends)"
+done
+# The file dialog's Finnish texts are Qt's own translation, which the program loads from Qt's
+# translations folder: the package that holds that file must be a dependency, not a mere
+# recommendation.
+qm=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null)/qtbase_fi.qm
+[ -f "$qm" ] || fail "Qt's Finnish translation $qm is missing (scripts/lib/setup.sh installs it)"
+owner=$(dpkg-query -S "$qm" | sed 's/:.*//')
+printf '%s\n' "$depends" | grep -qx "$owner" ||
+    fail "Depends lacks $owner, which holds $qm: $(field Depends)"
+if field Recommends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//' | grep -qx "$owner"; then
+    fail "$owner is both a dependency and a recommendation"
+fi
+# Every dependency (and each alternative) is a package this system knows.
+field Depends | sed 's/[,|]/\n/g' | sed 's/^ *//; s/ *(.*//; s/ *$//; /^$/d' | while read -r p; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' ||
+        apt-cache show "$p" >/dev/null 2>&1 || fail "Depends names $p, which no source offers"
 done
 
 root="$work/root"
@@ -66,8 +82,9 @@ if readelf --dynamic "$program" | grep -q 'NEEDED.*libQt6Multimedia'; then
     fail "the program links Qt Multimedia itself"
 fi
 for f in $SHIPPED; do
-    [ -s "$root/usr/share/jorvaste95/$f" ] || fail "usr/share/jorvaste95/$f is missing"
+    [ -s "$root/usr/share/games/jorvaste95/$f" ] || fail "usr/share/games/jorvaste95/$f is missing"
 done
+[ ! -e "$root/usr/share/jorvaste95" ] || fail "the package still installs usr/share/jorvaste95"
 [ ! -e "$root/usr/bin" ] || fail "the package installs into /usr/bin: $(ls "$root/usr/bin")"
 for f in "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
          "usr/share/icons/hicolor/scalable/apps/$app_id.svg" usr/share/doc/jorvaste95/copyright \
@@ -113,8 +130,9 @@ fi
 
 note "lintian"
 if command -v lintian >/dev/null 2>&1; then
-    # Every E: or W: tag fails; an overridden one needs its reason beside it. (With
-    # --show-overrides, lintian 2.116 ends with status 2 when an override is used.)
+    # Every E: or W: tag fails, and so does an override that no longer applies; an overridden
+    # tag needs its reason beside it. (With --show-overrides, lintian 2.116 ends with status 2
+    # when an override is used.)
     status=0
     lintian --pedantic --info --fail-on error,warning "$deb" \
         >"$work/lintian.txt" 2>&1 || status=$?
@@ -123,10 +141,16 @@ if command -v lintian >/dev/null 2>&1; then
         1) cat "$work/lintian.txt" >&2; fail "lintian reports errors or warnings" ;;
         *) cat "$work/lintian.txt" >&2; fail "lintian did not run (status $status)" ;;
     esac
+    if grep -E '^[EWI]: [^ ]+ (unused|mismatched)-override' "$work/lintian.txt" >"$work/stale"; then
+        fail "lintian overrides that no longer apply: $(cat "$work/stale")"
+    fi
     note "lintian: no errors or warnings"
-    grep -v '^[[:space:]]*$' "$root/usr/share/lintian/overrides/jorvaste95" |
-        awk '/^#/ { reason = 1; next } !reason { bad = 1 } { reason = 0 } END { exit bad }' ||
-        fail "a lintian override has no reason written above it"
+    overrides="$root/usr/share/lintian/overrides/jorvaste95"
+    if [ -f "$overrides" ]; then
+        grep -v '^[[:space:]]*$' "$overrides" |
+            awk '/^#/ { reason = 1; next } !reason { bad = 1 } { reason = 0 } END { exit bad }' ||
+            fail "a lintian override has no reason written above it"
+    fi
 else
     note "lintian is missing (scripts/lib/setup.sh installs it): the lintian check is skipped"
 fi
@@ -175,6 +199,51 @@ mkdir "$home"
 folder="$home/.local/share/jorvaste95"
 run_launcher "$folder" HOME="$home" "$root/usr/games/jorvaste95"
 # shellcheck disable=SC2086
-check_seeded "$root/usr/share/jorvaste95" "$folder" $SHIPPED
+check_seeded "$root/usr/share/games/jorvaste95" "$folder" $SHIPPED
+
+note "an upgrade over 1.0.0, in a dpkg database of the check's own"
+# 1.0.0's package as it was laid out: the same files, with the shipped vocabulary and sounds in
+# /usr/share/jorvaste95, where its launcher took them from.
+dpkg --compare-versions "$(field Version)" gt 1.0.0-1 ||
+    fail "Version $(field Version) is not newer than 1.0.0-1: dpkg would not see an upgrade"
+old="$work/old"
+dpkg-deb -R "$deb" "$old"
+mv "$old/usr/share/games/jorvaste95" "$old/usr/share/jorvaste95"
+rmdir "$old/usr/share/games"
+sed -i 's/^Version: .*/Version: 1.0.0-1/' "$old/DEBIAN/control"
+sed -i 's|share/games/jorvaste95|share/jorvaste95|' "$old/usr/games/jorvaste95"
+grep -q "share/jorvaste95'" "$old/usr/games/jorvaste95" || fail "the launcher names no share/jorvaste95"
+(cd "$old" && find usr -type f -exec md5sum {} + >DEBIAN/md5sums)
+dpkg-deb --root-owner-group -b "$old" "$work/old.deb" >/dev/null
+sys="$work/sys"
+mkdir -p "$sys/var/lib/dpkg/info" "$sys/var/lib/dpkg/updates" "$sys/var/lib/dpkg/triggers"
+touch "$sys/var/lib/dpkg/status" "$sys/var/lib/dpkg/available"
+# The dependencies are the system's, not in this database.
+install_deb() {
+    dpkg --root="$sys" --force-depends --force-not-root -i "$1" >"$work/dpkg.log" 2>&1 ||
+        { cat "$work/dpkg.log" >&2; fail "dpkg -i $(basename "$1") failed"; }
+}
+install_deb "$work/old.deb"
+home="$work/home-upgrade"
+mkdir "$home"
+folder="$home/.local/share/jorvaste95"
+run_launcher "$folder" HOME="$home" "$sys/usr/games/jorvaste95"
+rm "$folder/jrvasnd2.wav" "$folder/jorva95.ini"
+printf 'kissa\r\nkoira\r\n' >"$folder/jorva95.dic"
+snapshot() {
+    (cd "$folder" && find . -type f -exec cksum {} + | sort)
+}
+kept=$(snapshot)
+install_deb "$deb"
+[ "$(dpkg-query --admindir="$sys/var/lib/dpkg" -W -f='${Version} ${Status}' jorvaste95)" = \
+  "$(field Version) install ok installed" ] || fail "the upgrade did not leave $(field Version) installed"
+[ ! -e "$sys/usr/share/jorvaste95" ] || fail "the upgrade left usr/share/jorvaste95 behind"
+# shellcheck disable=SC2086
+check_seeded "$root/usr/share/games/jorvaste95" "$sys/usr/share/games/jorvaste95" $SHIPPED
+[ "$(snapshot)" = "$kept" ] || fail "the upgrade changed the game folder"
+run_launcher "$folder" HOME="$home" "$sys/usr/games/jorvaste95"
+rm "$folder/jorva95.ini"
+[ "$(snapshot)" = "$kept" ] ||
+    fail "the upgraded command changed the game folder: $(snapshot) (was $kept)"
 
 note "ok"

@@ -6,8 +6,8 @@
 #include "FakeFileDialog.h"
 #include "MessageBoxes.h"
 #include "Platform.h"
-#include "RandomSource.h"
 #include "Screen.h"
+#include "ScriptedRandom.h"
 #include "SoundCue.h"
 
 #include <QList>
@@ -41,21 +41,6 @@ class FakeCuePlayer : public CuePlayer {
 public:
     void play(const QString& path) override { played << path; }
     QStringList played;
-};
-
-// Returns the scripted values in turn, then repeats the last one (0 when none is scripted).
-class ScriptedRandom : public RandomSource {
-public:
-    double draw() override
-    {
-        if (!values.empty()) {
-            last = values.front();
-            values.pop_front();
-        }
-        return last;
-    }
-    std::deque<double> values;
-    double last = 0.0;
 };
 
 class FakeScreen : public Screen {

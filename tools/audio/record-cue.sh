@@ -2,8 +2,8 @@
 # Records what the game plays while it is played, once with the sound files in its start
 # folder and once without them, and prints what each recording holds.
 #
-# Usage (inside an X session, e.g. the team's xsession wrapper):
-#   xsession tools/audio/record-cue.sh PROGRAM [OUT-DIR]
+# Usage (inside an X session, such as the project's own):
+#   tools/session tools/audio/record-cue.sh PROGRAM [OUT-DIR]
 #
 # PROGRAM is a built jorvaste95 (e.g. build/run/app/jorvaste95). A private PulseAudio server
 # with a null sink as its only output is started for the run; the game reaches it through

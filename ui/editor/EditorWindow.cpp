@@ -91,6 +91,10 @@ bool EditorWindow::command(const std::function<void()>& action)
 {
     const bool done = m_guard.run(action);
     showState();
+    // A command that went busy disabled the window, which took the focus from whatever held
+    // it: the keyboard goes back to the word box, where the next word is typed.
+    if (!focusWidget() && isVisible() && isEnabled())
+        m_ui.txtSana->setFocus();
     return done;
 }
 
@@ -148,11 +152,13 @@ void EditorWindow::open()
 void EditorWindow::save()
 {
     m_core.save();
+    m_ui.txtSana->setFocus();
 }
 
 void EditorWindow::saveAs()
 {
     m_core.saveAs();
+    m_ui.txtSana->setFocus();
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)

@@ -4,15 +4,13 @@
 #include "AppIcon.h"
 #include "EditorWindow.h"
 #include "FileDialog.h"
+#include "GameCore.h"
 #include "GameWindowLayout.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
 #include "ProgramNames.h"
 #include "RunData.h"
 #include "Screen.h"
-#include "Settings.h"
-#include "StripBlanks.h"
-#include "WordFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +36,7 @@ GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
     m_dialog = m_platform.makeFileDialog(this);
+    m_core = std::make_unique<GameCore>(m_run, *m_dialog, m_platform.random, *this);
 
     const GameWindowLayout& c = *m_controls;
     for (int i = 0; i < GameWindowLayout::LetterCount; ++i)
@@ -54,7 +53,9 @@ GameWindow::GameWindow(RunData& run, const Platform& platform, QWidget* parent)
             [this] { m_guard.run([this] { openEditor(); }); });
     connect(c.mnuTietoja, &QAction::triggered, this,
             [this] { m_guard.run([this] { showAbout(); }); });
-    // mnuOletussanasto is checkable: the action reverses its own tick and nothing else happens.
+    // mnuOletussanasto is checkable: the action reverses its own tick, as the core does.
+    connect(c.mnuOletussanasto, &QAction::triggered, this,
+            [this] { m_guard.run([this] { toggleDefaultVocabulary(); }); });
 
     c.cmdUusiSana->setFocus();
     describeFigure();
@@ -99,74 +100,70 @@ void GameWindow::showGuess(const GuessResult& result)
         m_cues.PlayCue(*result.Cue, m_platform.cues);
 }
 
-void GameWindow::countAbandonedGame()
-{
-    if (m_run.game.GameOver == 0)
-        m_run.score.CountPlayed();
-    showScore();
-}
-
 void GameWindow::newWordFromButton()
 {
-    countAbandonedGame();
-    m_cues.PlayCue(SoundCue::CueNewWord, m_platform.cues);
-    newWord();
+    showNewWord(m_core->newWord(NewWordFrom::Button));
 }
 
 void GameWindow::newWordFromMenu()
 {
-    countAbandonedGame();
-    newWord();
+    showNewWord(m_core->newWord(NewWordFrom::Menu));
 }
 
-void GameWindow::newWord()
+void GameWindow::showNewWord(const NewWordResult& result)
+{
+    showScore();
+    if (result.Cue)
+        m_cues.PlayCue(*result.Cue, m_platform.cues);
+    showWord();
+}
+
+void GameWindow::showWord()
 {
     for (QPushButton* button : m_controls->letters)
         button->setEnabled(true);
     for (QWidget* part : m_controls->figure)
         part->hide();
     setMessage(QString());
-    m_run.game.NewWord(m_run.table, m_platform.random);
     m_controls->lblSana->setText(m_run.game.Mask);
     describeFigure();
     describeWord();
 }
 
-void GameWindow::clearGame()
+void GameWindow::showNewGame()
 {
-    m_run.game.clear();
-    setMessage(QString());
+    showScore();
+    showWord();
 }
 
 void GameWindow::newVocabulary()
 {
-    FileDialog& dialog = *m_dialog;
-    dialog.Filter = WordListFilter;
-    dialog.CancelError = true;
-    dialog.ShowOpen();
-    if (!dialog.FileName.isEmpty()) {
-        const QString path = dialog.FileName;
-        const QString title = dialog.FileTitle;
-        if (!storableInSettings(path)) {
-            m_platform.messages.inform(this, QStringLiteral("Sanastoa ") + path +
-                                                 QStringLiteral(" ei voi ottaa käyttöön: sen "
-                                                                "polussa on rivinvaihto tai "
-                                                                "lainausmerkki (\"), eikä "
-                                                                "asetuksiin voi tallentaa "
-                                                                "sellaista polkua."));
-            return;
-        }
-        // The loader reads the whole file before it touches the table, so a failed read leaves
-        // the word list and the game in play as they were.
-        LoadWordTable(path, m_run.table, this);
-        setDefaultVocabularyItem(true, true);
-        m_run.VocabularyPath = path;
-        setWindowTitle(stripBlanks(title.toLower()) + QStringLiteral(" - ") + ProgramTitle);
+    const NewVocabularyResult result = m_core->newVocabulary();
+    switch (result.Outcome) {
+    case NewVocabularyOutcome::Refused:
+        m_platform.messages.inform(this, result.Message);
+        return;
+    case NewVocabularyOutcome::Loaded:
+        setWindowTitle(result.Caption);
+        showDefaultItem();
+        break;
+    case NewVocabularyOutcome::NothingRead:
+        break;
     }
-    clearGame();
-    m_run.score.ResetScore();
-    showScore();
-    newWord();
+    showNewGame();
+}
+
+void GameWindow::toggleDefaultVocabulary()
+{
+    m_core->toggleDefaultVocabulary();
+    showDefaultItem();
+}
+
+void GameWindow::showDefaultItem()
+{
+    const DefaultVocabularyItem& item = m_core->defaultItem();
+    m_controls->mnuOletussanasto->setEnabled(item.Enabled);
+    m_controls->mnuOletussanasto->setChecked(item.Ticked);
 }
 
 void GameWindow::openEditor()
@@ -204,10 +201,8 @@ void GameWindow::setExitStep(std::function<void()> step)
 
 void GameWindow::startFirstGame()
 {
-    clearGame();
-    m_run.score.ResetScore();
-    showScore();
-    newWord();
+    m_core->newGame();
+    showNewGame();
 }
 
 void GameWindow::showScore()
@@ -289,12 +284,19 @@ double GameWindow::outerTopTwips() const
 
 bool GameWindow::defaultVocabularyTicked() const
 {
-    return m_controls->mnuOletussanasto->isChecked();
+    return m_core->defaultItem().Ticked;
 }
 
 void GameWindow::setDefaultVocabularyTicked(bool ticked)
 {
-    m_controls->mnuOletussanasto->setChecked(ticked);
+    m_core->setDefaultItemTicked(ticked);
+    showDefaultItem();
+}
+
+void GameWindow::setStartUpDefaultItem(const QString& vocabularyPath)
+{
+    m_core->setStartUpDefaultItem(vocabularyPath);
+    showDefaultItem();
 }
 
 QRect GameWindow::hostFrameGeometry() const
@@ -322,16 +324,14 @@ void GameWindow::setHostCaption(const QString& caption)
 
 void GameWindow::setDefaultVocabularyItem(bool enabled, bool clearTick)
 {
-    m_controls->mnuOletussanasto->setEnabled(enabled);
-    if (clearTick)
-        m_controls->mnuOletussanasto->setChecked(false);
+    m_core->setDefaultItem(enabled, clearTick);
+    showDefaultItem();
 }
 
 void GameWindow::resetScoreAndNewWord()
 {
-    m_run.score.ResetScore();
-    showScore();
-    newWord();
+    m_core->newGame();
+    showNewGame();
 }
 
 void GameWindow::showHostWithFocus()

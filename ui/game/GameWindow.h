@@ -16,12 +16,15 @@
 
 class EditorWindow;
 class FileDialog;
+class GameCore;
 class GameWindowLayout;
 struct GuessResult;
+struct NewWordResult;
 struct RunData;
 
-// The game window, Form1. Its public face towards start-up (Main); the controls, the letter
-// pad and the commands live inside.
+// The game window, Form1. Its public face towards start-up (Main); the controls and the letter
+// pad live inside. The rules of its commands are the game core's; the window draws what they
+// give and what the game and the score then hold.
 class GameWindow : public QMainWindow, public EditorHost, public BusyWindow {
     Q_OBJECT
 public:
@@ -39,8 +42,10 @@ public:
     double outerLeftTwips() const; // the normal position, also while minimised
     double outerTopTwips() const;
 
+    // mnuOletussanasto: its tick, and its state at start-up for the vocabulary path.
     bool defaultVocabularyTicked() const;
     void setDefaultVocabularyTicked(bool ticked);
+    void setStartUpDefaultItem(const QString& vocabularyPath);
 
     // Start-up's last steps: clear the game, ResetScore, NewWord, with the display.
     void startFirstGame();
@@ -70,13 +75,15 @@ private:
     void newWordFromButton();
     void newWordFromMenu();
     void newVocabulary();
+    void toggleDefaultVocabulary();
     void openEditor();
     void showAbout();
     void quit();
 
-    void countAbandonedGame();
-    void newWord(); // NewWord with the window's steps around it
-    void clearGame();
+    void showNewWord(const NewWordResult& result);
+    void showNewGame(); // the score and the new word
+    void showWord();    // a word just drawn: the pad enabled, no figure, no message, the mask
+    void showDefaultItem();
     void showGuess(const GuessResult& result);
     void showScore();
     void setMessage(const QString& text);
@@ -92,6 +99,7 @@ private:
     CommandGuard m_guard;
     std::unique_ptr<GameWindowLayout> m_controls;
     std::unique_ptr<FileDialog> m_dialog; // CommonDialog1, one for the window's life
+    std::unique_ptr<GameCore> m_core;
     // The editor opened over this window while it is open; it deletes itself when it closes.
     QPointer<EditorWindow> m_editor;
     SoundCues m_cues; // fixed by the load step

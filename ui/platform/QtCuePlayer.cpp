@@ -124,9 +124,9 @@ QtCuePlayer::withMissingProperties(const QByteArray& text,
 void QtCuePlayer::nameSoundStream()
 {
     // Added to the connection's properties where the user's do not have them. The icon is the
-    // one the package installs in the hicolor theme.
+    // one the package installs in the hicolor theme, named by the app id.
     const QByteArray user = qgetenv("PULSE_PROP");
-    qputenv("PULSE_PROP", withMissingProperties(user, {{"application.icon_name", "jorvaste95"},
+    qputenv("PULSE_PROP", withMissingProperties(user, {{"application.icon_name", JORVASTE_APP_ID},
                                                        {"media.role", "game"}}));
     // Qt 6.4 gives the connection a name of its own ("QtPulseAudio:<pid>"), which only the
     // overriding variable replaces; a name the user chose in any of the variables stays.

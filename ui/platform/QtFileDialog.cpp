@@ -1,5 +1,7 @@
 #include "QtFileDialog.h"
 
+#include "MessageTexts.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -117,9 +119,7 @@ void widenColumns(QFileDialog& dialog)
 
 bool confirmReplace(QWidget* parent, const QString& title, const QString& path)
 {
-    QMessageBox box(QMessageBox::Warning, title,
-                    QStringLiteral("Tiedosto %1 on jo olemassa.\nKorvataanko se?")
-                        .arg(QFileInfo(path).fileName()),
+    QMessageBox box(QMessageBox::Warning, title, replaceQuestionText(QFileInfo(path).fileName()),
                     QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QStringLiteral("&Kyllä"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Ei"), QMessageBox::NoRole);

@@ -1,5 +1,6 @@
 #include "QtMessageBoxes.h"
 
+#include "MessageTexts.h"
 #include "ProgramNames.h"
 
 #include <QAbstractButton>
@@ -24,7 +25,7 @@ bool QtMessageBoxes::askToSave(QWidget* parent)
     box.setWindowTitle(QStringLiteral("Sanastoeditori"));
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
-    box.setText(QStringLiteral("Sanasto ei ole tallennettu, haluatko tallentaa sen nyt?"));
+    box.setText(saveQuestionText());
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Kyllä"));

@@ -1,5 +1,7 @@
 #include "AudioSinkCuePlayer.h"
 
+#include "QuietBackEnd.h"
+#include "SoundServer.h"
 #include "WaveFile.h"
 
 #include <QAudioDevice>
@@ -11,56 +13,12 @@
 #include <QMutex>
 #include <QThread>
 
-#include <atomic>
-
 namespace {
-
-// The audio back end speaks on the console while it looks for a sound server, and again each
-// time it tries to reach one that is gone; a desktop without sound is as silent as a missing
-// file. Whatever is said on the sound thread is dropped, and so is what the back end's own
-// thread says of the sound server; everything else goes on to the handler that was there.
-thread_local bool t_onSoundThread = false;
-std::atomic<QtMessageHandler> g_forward{nullptr};
-// Installing and removing happen on the thread that makes and ends the players.
-int g_filterUsers = 0;
-bool g_filterInstalled = false;
-
-void quietAudioBackEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (t_onSoundThread || text.startsWith(QLatin1String("PulseAudioService")) ||
-        text.startsWith(QLatin1String("Stream error")) ||
-        text.startsWith(QLatin1String("Failed to get")) ||
-        text.startsWith(QLatin1String("No audio device")))
-        return;
-    if (const QtMessageHandler forward = g_forward.load())
-        forward(type, context, text);
-    else
-        qt_message_output(type, context, text);
-}
-
-void installFilter()
-{
-    if (g_filterUsers++ > 0 || g_filterInstalled)
-        return;
-    g_forward.store(qInstallMessageHandler(quietAudioBackEnd));
-    g_filterInstalled = true;
-}
-
-void removeFilter()
-{
-    if (--g_filterUsers > 0)
-        return;
-    const QtMessageHandler current = qInstallMessageHandler(g_forward.load());
-    if (current == quietAudioBackEnd) {
-        g_filterInstalled = false;
-        return;
-    }
-    // A handler installed after ours calls ours in turn: both stay as they are.
-    qInstallMessageHandler(current);
-}
 
 // How long finish() waits in the destructor for a sound thread that is not held.
 constexpr int FinishMs = 250;
+// How long a cue waits for a sound server to answer before it is silent.
+constexpr int ServerAnswerMs = 5000;
 
 } // namespace
 
@@ -115,8 +73,16 @@ private:
         std::optional<WaveFile> wave = WaveFile::read(path);
         if (!wave)
             return Outcome::Silent;
-        // The first look connects to the sound server; the back end tries again by itself
-        // while there is none, so a later cue finds one that has come up.
+        // The back end (Qt 6.4's) connects to the sound server once per process, at its first
+        // look: a server missing then stays missing for the rest of the run, while one that
+        // goes away later is looked for again by the back end itself. So it is started only
+        // once a server answers; until then every cue asks again, and one that has come up
+        // since the last cue plays.
+        if (!m_backEndStarted) {
+            if (!soundServerAnswers(ServerAnswerMs))
+                return Outcome::NoOutput;
+            m_backEndStarted = true;
+        }
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull())
             return Outcome::NoOutput;
@@ -133,26 +99,28 @@ private:
 
     std::shared_ptr<Requests> m_requests;
     Observer m_observer;
+    bool m_backEndStarted = false;
     // The cue sounding now, kept until the next one replaces it so its tail is never cut.
     QAudioSink* m_sink = nullptr;
     QBuffer* m_buffer = nullptr;
 };
 
 AudioSinkCuePlayer::AudioSinkCuePlayer(Observer observer)
-    : m_requests(std::make_shared<Requests>()), m_thread(new QThread),
-      m_output(new Output(m_requests, std::move(observer)))
+    : m_quiet(std::make_unique<QuietBackEnd>()), m_requests(std::make_shared<Requests>()),
+      m_thread(new QThread), m_output(new Output(m_requests, std::move(observer)))
 {
-    installFilter();
     m_thread->setObjectName(QStringLiteral("jorvaste95 sound"));
     m_output->moveToThread(m_thread);
     m_thread->start();
     QMetaObject::invokeMethod(
-        m_output, [] { t_onSoundThread = true; }, Qt::QueuedConnection);
+        m_output, [] { QuietBackEnd::onSoundThread(); }, Qt::QueuedConnection);
 }
 
 AudioSinkCuePlayer::~AudioSinkCuePlayer()
 {
-    finish(FinishMs);
+    // A sound thread still held keeps the back end quiet to the end of the process.
+    if (!finish(FinishMs))
+        static_cast<void>(m_quiet.release());
 }
 
 void AudioSinkCuePlayer::play(const QString& path)
@@ -196,6 +164,6 @@ bool AudioSinkCuePlayer::finish(int waitMs)
     m_output = nullptr;
     delete m_thread;
     m_thread = nullptr;
-    removeFilter();
+    m_quiet.reset();
     return true;
 }

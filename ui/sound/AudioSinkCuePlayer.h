@@ -8,6 +8,7 @@
 #include <memory>
 
 class QThread;
+class QuietBackEnd;
 
 // Plays the cues without waiting, on a QAudioSink fed from memory. (QSoundEffect on Qt 6.4
 // cuts the end off short sounds and drops some repeats.) A file that is missing or not a WAV
@@ -46,6 +47,8 @@ private:
     struct Requests;
     class Output;
 
+    // Kept while the sound thread runs; one held up keeps it to the end of the process.
+    std::unique_ptr<QuietBackEnd> m_quiet;
     std::shared_ptr<Requests> m_requests;
     QThread* m_thread = nullptr;
     Output* m_output = nullptr;

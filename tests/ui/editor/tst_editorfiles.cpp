@@ -42,6 +42,8 @@ private slots:
     void newOnAnEmptyNamedList();
     void dialogsStartWhereTheyShould_data();
     void dialogsStartWhereTheyShould();
+    void keyboardOnlyAfterSave_data();
+    void keyboardOnlyAfterSave();
 
 private:
     QString m_startDir;
@@ -524,3 +526,55 @@ void TestEditorFiles::dialogsStartWhereTheyShould()
 
 QTEST_MAIN(TestEditorFiles)
 #include "tst_editorfiles.moc"
+
+// Keys, as a keyboard user presses them, each going to whatever has the focus then.
+using Keys = QList<QPair<Qt::Key, Qt::KeyboardModifiers>>;
+namespace {
+constexpr QWidget* Focused = nullptr; // QTest's target: the focus widget, or the active window
+} // namespace
+
+void TestEditorFiles::keyboardOnlyAfterSave_data()
+{
+    QTest::addColumn<Keys>("command");
+    QTest::addColumn<bool>("asksForName");
+    QTest::newRow("Ctrl+S") << Keys{{Qt::Key_S, Qt::ControlModifier}} << false;
+    QTest::newRow("Alt+T, T") << Keys{{Qt::Key_T, Qt::AltModifier}, {Qt::Key_T, {}}} << false;
+    QTest::newRow("Alt+T, N (Save as)")
+        << Keys{{Qt::Key_T, Qt::AltModifier}, {Qt::Key_N, {}}} << true;
+}
+
+void TestEditorFiles::keyboardOnlyAfterSave()
+{
+    QFETCH(Keys, command);
+    QFETCH(bool, asksForName);
+    EditorFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.editor));
+    const auto type = [](const QString& text) {
+        QTest::keyClicks(Focused, text);
+        QTest::keyClick(Focused, Qt::Key_Return);
+    };
+    const auto press = [](const Keys& keys) {
+        for (const auto& [key, modifiers] : keys)
+            QTest::keyClick(Focused, key, modifiers);
+    };
+    // A first Save names the list.
+    type(QStringLiteral("kissa"));
+    f.fake.dialogAnswers = {f.path("sanat.sto")};
+    press({{Qt::Key_S, Qt::ControlModifier}});
+    QCOMPARE(f.editor->windowTitle(), QStringLiteral("sanat.sto - Sanastoeditori"));
+    QCOMPARE(QApplication::focusWidget(), f.box());
+
+    type(QStringLiteral("koira"));
+    if (asksForName)
+        f.fake.dialogAnswers = {f.path("muut.sto")};
+    press(command);
+    const QString saved = f.path(asksForName ? "muut.sto" : "sanat.sto");
+    QTRY_COMPARE(EditorFixture::read(saved), QByteArray("kissa\r\nkoira\r\n"));
+    QCOMPARE(f.state().EditorDirty, 0);
+    QCOMPARE(QApplication::focusWidget(), f.box());
+
+    // The next word goes into the box, and Enter adds it.
+    type(QStringLiteral("talo"));
+    QCOMPARE(f.items(), (QStringList{"kissa", "koira", "talo"}));
+    QVERIFY(f.fake.messages.informed.isEmpty());
+}

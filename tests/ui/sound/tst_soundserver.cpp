@@ -7,8 +7,10 @@
 #include "WaveBytes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMutex>
@@ -103,6 +105,102 @@ QList<int> pressTimes(const QByteArray& output)
     return times;
 }
 
+// A PulseAudio server of the test's own in folder, on a sink that plays into nothing, reached
+// at socket(); stopped with the object.
+class PulseServer {
+public:
+    explicit PulseServer(const QString& folder)
+        : m_folder(folder), m_pulseaudio(QStandardPaths::findExecutable("pulseaudio")),
+          m_pactl(QStandardPaths::findExecutable("pactl"))
+    {
+    }
+    ~PulseServer()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+    }
+    QString socket() const { return m_folder + QStringLiteral("/native"); }
+    // Whether it runs and takes connections; if not, whyNot() says why.
+    bool start()
+    {
+        if (m_pulseaudio.isEmpty() || m_pactl.isEmpty()) {
+            m_whyNot = "needs pulseaudio and pactl (Debian: pulseaudio, pulseaudio-utils)";
+            return false;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_folder);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder);
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        m_server.setProcessEnvironment(env);
+        m_server.setProgram(m_pulseaudio);
+        m_server.setArguments({"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                               "--disable-shm", "--log-target=stderr", "-L", "module-null-sink",
+                               "-L",
+                               "module-native-protocol-unix auth-anonymous=1 socket=" + socket()});
+        m_server.start();
+        QElapsedTimer waited;
+        waited.start();
+        while (m_server.waitForStarted(Patience) && m_server.state() == QProcess::Running &&
+               !QFile::exists(socket()) && waited.elapsed() < Patience)
+            QTest::qWait(20);
+        if (m_server.state() == QProcess::Running && QFile::exists(socket()))
+            return true;
+        m_whyNot = "pulseaudio does not start here: " + m_server.readAllStandardError();
+        return false;
+    }
+    QString whyNot() const { return m_whyNot; }
+    // What the mixer lists of the streams playing (pactl list sink-inputs).
+    QByteArray streams() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), "unix:" + socket());
+        QProcess list;
+        list.setProcessEnvironment(env);
+        list.start(m_pactl, {"list", "sink-inputs"});
+        list.waitForFinished(Patience);
+        return list.readAllStandardOutput();
+    }
+
+private:
+    QString m_folder;
+    QString m_pulseaudio;
+    QString m_pactl;
+    QProcess m_server;
+    QString m_whyNot;
+};
+
+// The name of the program's icon in the icon theme, as this build installs it: every size has
+// the same file name, and the desktop entry names that icon.
+QString installedIconName()
+{
+    QTemporaryDir prefix;
+    QProcess install;
+    install.start(QStringLiteral(JORVASTE_CMAKE_COMMAND),
+                  {"--install", JORVASTE_BINARY_DIR, "--prefix", prefix.path()});
+    if (!install.waitForFinished(Patience) || install.exitCode() != 0) {
+        qWarning("cmake --install: %s", install.readAllStandardError().constData());
+        return {};
+    }
+    QStringList names;
+    QDirIterator icons(prefix.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (icons.hasNext()) {
+        const QFileInfo file(icons.next());
+        if (file.path().contains(QLatin1String("/icons/hicolor/")) &&
+            file.path().endsWith(QLatin1String("/apps")))
+            names << file.completeBaseName();
+    }
+    names.removeDuplicates();
+    qInfo("installed icons: %s", qPrintable(names.join(u' ')));
+    if (names.size() != 1)
+        return {};
+    QDirIterator entries(prefix.path(), {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        if (!readFile(entries.next()).split('\n').contains("Icon=" + names.front().toUtf8()))
+            return {};
+    return names.front();
+}
+
 } // namespace
 
 class TestSoundServer : public QObject {
@@ -110,6 +208,7 @@ class TestSoundServer : public QObject {
 private slots:
     void cuesNeverHoldTheWindowWhileTheServerIsSilent();
     void exitDoesNotWaitForTheSoundThread();
+    void laterCueFindsAServerStartedAfterTheFirst();
     void mixerShowsTheGamesStream_data();
     void mixerShowsTheGamesStream();
 };
@@ -217,21 +316,69 @@ void TestSoundServer::exitDoesNotWaitForTheSoundThread()
     QVERIFY2(readFile(ini).startsWith("[Main]\r\nTop="), readFile(ini).constData());
 }
 
+void TestSoundServer::laterCueFindsAServerStartedAfterTheFirst()
+{
+    QTemporaryDir dir;
+    PulseServer server(dir.path());
+    QTemporaryDir gameDir;
+    prepareGameFolder(gameDir.path());
+    QProcess game;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PULSE_SERVER"), "unix:" + server.socket());
+    env.insert(QStringLiteral("JORVASTE_PROBE_PRESSES"), QStringLiteral("input"));
+    // A runtime folder of its own, so that whatever the game prints is about its sound.
+    const QString runtime = gameDir.filePath("runtime");
+    QVERIFY(QDir().mkdir(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    startGame(game, gameDir.path(), env);
+    QVERIFY(game.waitForStarted(Patience));
+    auto endGame = qScopeGuard([&] {
+        game.kill();
+        game.waitForFinished(Patience);
+    });
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += game.readAllStandardOutput()).contains("ready\n"),
+                             Patience);
+
+    // The first cue, with no server anywhere: silent. The time after it is the sound thread's
+    // to find no server.
+    game.write("\n");
+    QTRY_VERIFY_WITH_TIMEOUT((output += game.readAllStandardOutput()).contains("press "), Patience);
+    QTest::qWait(1000);
+    if (!server.start())
+        QSKIP(qPrintable(server.whyNot()));
+    QVERIFY(!server.streams().contains("Sink Input #"));
+
+    // The next cue plays on the server that has come up, and the window is not held for it.
+    game.write("\n");
+    QTRY_VERIFY_WITH_TIMEOUT(pressTimes(output += game.readAllStandardOutput()).size() == 2,
+                             Patience);
+    QVERIFY2(pressTimes(output).back() < 100, output.constData());
+    QTRY_VERIFY_WITH_TIMEOUT(server.streams().contains("Sink Input #"), Patience);
+
+    endGame.dismiss();
+    ::kill(static_cast<pid_t>(game.processId()), SIGTERM);
+    QVERIFY(game.waitForFinished(Patience));
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 0);
+    QCOMPARE(game.readAllStandardError(), QByteArray());
+}
+
 void TestSoundServer::mixerShowsTheGamesStream_data()
 {
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("expected");
-    const QStringList ours{"application.name = \"Jorvaste 95\"",
-                           "application.icon_name = \"jorvaste95\"", "media.role = \"game\""};
+    // The icon, in every row, is the one the installation puts in the icon theme.
+    const QStringList ours{"application.name = \"Jorvaste 95\"", "media.role = \"game\""};
     QTest::newRow("the game's own") << QString() << QString() << ours;
     QTest::newRow("the user's role stays")
         << "PULSE_PROP"
-        << "media.role=music" << QStringList{ours[0], ours[1], "media.role = \"music\""};
+        << "media.role=music" << QStringList{ours[0], "media.role = \"music\""};
     QTest::newRow("the user's name stays")
         << "PULSE_PROP_OVERRIDE"
-        << "application.name='Oma nimi'"
-        << QStringList{"application.name = \"Oma nimi\"", ours[1], ours[2]};
+        << "application.name='Oma nimi'" << QStringList{"application.name = \"Oma nimi\"", ours[1]};
 }
 
 void TestSoundServer::mixerShowsTheGamesStream()
@@ -239,35 +386,14 @@ void TestSoundServer::mixerShowsTheGamesStream()
     QFETCH(QString, variable);
     QFETCH(QString, value);
     QFETCH(QStringList, expected);
-    const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
-    if (pulseaudio.isEmpty() || pactl.isEmpty())
-        QSKIP("needs pulseaudio and pactl (Debian: pulseaudio, pulseaudio-utils)");
-
-    // A server of the test's own, on a sink that plays into nothing.
+    const QString icon = installedIconName();
+    QVERIFY(!icon.isEmpty());
+    expected << QStringLiteral("application.icon_name = \"%1\"").arg(icon);
     QTemporaryDir dir;
-    const QString socket = dir.filePath("native");
-    QProcess server;
-    QProcessEnvironment serverEnv = QProcessEnvironment::systemEnvironment();
-    serverEnv.insert(QStringLiteral("HOME"), dir.path());
-    serverEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-    serverEnv.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    server.setProcessEnvironment(serverEnv);
-    server.setProgram(pulseaudio);
-    server.setArguments({"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                         "--disable-shm", "--log-target=stderr", "-L", "module-null-sink", "-L",
-                         "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
-    server.start();
-    QVERIFY(server.waitForStarted(Patience));
-    auto stopServer = qScopeGuard([&] {
-        server.terminate();
-        if (!server.waitForFinished(5000))
-            server.kill();
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || server.state() != QProcess::Running,
-                             Patience);
-    if (server.state() != QProcess::Running)
-        QSKIP(qPrintable("pulseaudio does not start here: " + server.readAllStandardError()));
+    PulseServer server(dir.path());
+    if (!server.start())
+        QSKIP(qPrintable(server.whyNot()));
+    const QString socket = server.socket();
 
     QTemporaryDir gameDir;
     prepareGameFolder(gameDir.path());
@@ -285,18 +411,7 @@ void TestSoundServer::mixerShowsTheGamesStream()
 
     // The stream stays with the server until the next cue replaces it.
     QByteArray streams;
-    QProcessEnvironment pactlEnv = QProcessEnvironment::systemEnvironment();
-    pactlEnv.insert(QStringLiteral("PULSE_SERVER"), "unix:" + socket);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            QProcess list;
-            list.setProcessEnvironment(pactlEnv);
-            list.start(pactl, {"list", "sink-inputs"});
-            list.waitForFinished(Patience);
-            streams = list.readAllStandardOutput();
-            return streams.contains("Sink Input #");
-        }(),
-        Patience);
+    QTRY_VERIFY_WITH_TIMEOUT((streams = server.streams()).contains("Sink Input #"), Patience);
     for (const QByteArray& line : streams.split('\n'))
         if (line.contains("media.") || line.contains("application.name") ||
             line.contains("application.icon_name"))

@@ -7,7 +7,7 @@
 #include <QString>
 
 // The data shared by the whole run. Main creates the one instance and hands it to the windows
-// by reference.
+// and the game core by reference.
 struct RunData {
     WordTable table;
     Game game;
