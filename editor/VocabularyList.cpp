@@ -1,6 +1,8 @@
 #include "VocabularyList.h"
 
+#include <QCoreApplication>
 #include <QFuture>
+#include <QThread>
 #include <QtConcurrentRun>
 
 #include <malloc.h>
@@ -50,16 +52,27 @@ void release(VocabularyList::Storage& store) noexcept
     const qsizetype items = std::max<qsizetype>(store.words.size(), store.keyAt.size());
     if (items >= FreeApartFrom) {
         try {
-            auto owned = std::make_unique<VocabularyList::Storage>(std::move(store));
+            auto owned = std::make_shared<VocabularyList::Storage>(std::move(store));
             store = VocabularyList::Storage();
             // Nothing waits for the task but the application object, whose destructor waits
             // for every task of the global pool.
-            static_cast<void>(
-                QtConcurrent::run([owned = std::move(owned), trim = items >= TrimFrom]() mutable {
+            auto start = [owned = std::move(owned), trim = items >= TrimFrom]() mutable {
+                static_cast<void>(QtConcurrent::run([owned = std::move(owned), trim]() mutable {
                     owned.reset();
                     if (trim)
                         malloc_trim(0);
                 }));
+            };
+            // On the event loop's thread the task starts once the event being handled is done:
+            // a closing editor deletes its window right after its list, and the big blocks
+            // the window frees would otherwise make this thread sort out the words' small
+            // ones as the task frees them. A start never reached is freed with the posted
+            // event when the application object goes.
+            QCoreApplication* const app = QCoreApplication::instance();
+            if (app && app->thread() == QThread::currentThread())
+                QMetaObject::invokeMethod(app, std::move(start), Qt::QueuedConnection);
+            else
+                start();
             return;
         } catch (...) {
             // No memory or no task to be had: whatever is left is freed here.
