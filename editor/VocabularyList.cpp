@@ -177,6 +177,12 @@ void SortJob::sort()
     sorted.keys.reserve(keys.size() + spareFor(n) * 32);
     sorted.keys.assign(keys.begin(), keys.end());
     words = QStringList();
+    // The input's array, the unsorted keys and the sort's entries are freed by now: tens of
+    // MiB for a big list, which glibc would keep resident.
+    std::vector<char>().swap(keys);
+    std::vector<Entry>().swap(entries);
+    if (static_cast<qsizetype>(n) >= TrimFrom)
+        malloc_trim(0);
 }
 
 void SortJob::waitRunning(const std::function<void()>& afterSlice)
