@@ -47,7 +47,9 @@ std::uint32_t placeOf(std::size_t at)
 
 // Frees storage, in a background task when it is big: freeing a million words on the
 // window's thread would freeze it for a good part of a second. store is empty afterwards.
-void release(VocabularyList::Storage& store) noexcept
+// With deferred, on the event loop's thread, the task starts once the event being handled is
+// done.
+void release(VocabularyList::Storage& store, bool deferred = false) noexcept
 {
     const qsizetype items = std::max<qsizetype>(store.words.size(), store.keyAt.size());
     if (items >= FreeApartFrom) {
@@ -63,13 +65,10 @@ void release(VocabularyList::Storage& store) noexcept
                         malloc_trim(0);
                 }));
             };
-            // On the event loop's thread the task starts once the event being handled is done:
-            // a closing editor deletes its window right after its list, and the big blocks
-            // the window frees would otherwise make this thread sort out the words' small
-            // ones as the task frees them. A start never reached is freed with the posted
-            // event when the application object goes.
+            // A start never reached is freed with the posted event when the application
+            // object goes.
             QCoreApplication* const app = QCoreApplication::instance();
-            if (app && app->thread() == QThread::currentThread())
+            if (deferred && app && app->thread() == QThread::currentThread())
                 QMetaObject::invokeMethod(app, std::move(start), Qt::QueuedConnection);
             else
                 start();
@@ -177,12 +176,6 @@ void SortJob::sort()
     sorted.keys.reserve(keys.size() + spareFor(n) * 32);
     sorted.keys.assign(keys.begin(), keys.end());
     words = QStringList();
-    // The input's array, the unsorted keys and the sort's entries are freed by now: tens of
-    // MiB for a big list, which glibc would keep resident.
-    std::vector<char>().swap(keys);
-    std::vector<Entry>().swap(entries);
-    if (static_cast<qsizetype>(n) >= TrimFrom)
-        malloc_trim(0);
 }
 
 void SortJob::waitRunning(const std::function<void()>& afterSlice)
@@ -202,7 +195,10 @@ VocabularyList::VocabularyList() = default;
 
 VocabularyList::~VocabularyList()
 {
-    clear();
+    // A closing editor deletes its window right after its list: the big blocks the window
+    // frees would make this thread sort out the words' small ones as the task frees them, so
+    // the task waits for the deletion to end.
+    release(m_store, true);
 }
 
 int VocabularyList::bound(const char* key, const QString& word, bool after) const
