@@ -10,19 +10,27 @@
 #include "RunData.h"
 #include "VocabularyList.h"
 #include "VocabularyModel.h"
+#include "WordFile.h"
 #include "WordGenerator.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCollator>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -77,7 +85,34 @@ struct Editor {
         child<QPushButton>("cmdPoista")->click();
     }
     int size() const { return window->core().list().size(); }
+    // Selects the item at row, as a click on it does.
+    void selectRow(int row)
+    {
+        child<QListView>("lstSanasto")
+            ->selectionModel()
+            ->select(window->model().index(row), QItemSelectionModel::ClearAndSelect);
+    }
 };
+
+// The editor's collation done plainly: Qt's Finnish collator with the editor's options.
+QCollator finnishQCollator()
+{
+    QCollator collator(QLocale(QLocale::Finnish, QLocale::Finland));
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    collator.setIgnorePunctuation(false);
+    collator.setNumericMode(false);
+    return collator;
+}
+
+// The process's resident memory now, in KiB.
+double residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() < 2 ? 0 : fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1024;
+}
 
 // The longest time the event loop went without serving a 1 ms timer between start and stop:
 // the longest freeze a user could feel while the work ran.
@@ -248,21 +283,39 @@ void addDuplicateMeasured(benchmark::State& state)
     freeze.report(state);
 }
 
+// The plain Add into a sorted list: a binary search with Qt's collator, then, for a new word,
+// the insert (taken out again untimed); for a duplicate the search and the one comparison.
+void plainAddFloor(benchmark::State& state, const QStringList& sorted, const QString& word,
+                   bool duplicate)
+{
+    const QCollator collator = finnishQCollator();
+    QStringList list = sorted;
+    list.detach();
+    const auto less = [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    };
+    bool wrong = false;
+    double longestMs = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const auto at = std::upper_bound(list.cbegin(), list.cend(), word, less) - list.cbegin();
+        if (duplicate)
+            wrong = wrong || at == 0 || list.at(at - 1) != word;
+        else
+            list.insert(at, word);
+        floorIterationDone(state, start, longestMs);
+        if (!duplicate)
+            list.removeAt(at);
+    }
+    if (wrong)
+        state.SkipWithError("the floor's search went wrong");
+}
+
 void addFloor(benchmark::State& state, bool duplicate)
 {
     const BenchData& data = BenchData::get();
     const QStringList list = floorSortFinnish(data.words);
-    const QString word = duplicate ? list.last() : data.otherWords.first();
-    qsizetype found = 0;
-    double longestMs = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        found = list.indexOf(word);
-        benchmark::DoNotOptimize(found);
-        floorIterationDone(state, start, longestMs);
-    }
-    if ((found >= 0) != duplicate)
-        state.SkipWithError("the floor's search went wrong");
+    plainAddFloor(state, list, duplicate ? list.last() : data.otherWords.first(), duplicate);
 }
 
 // Closing an editor that holds the 32,767 words with chkLataa ticked and nothing unsaved, up
@@ -293,7 +346,7 @@ void handOverMeasured(benchmark::State& state)
 }
 
 // The same editor, opened and settled the same way, so its words stand in memory as they do for
-// the hand-over; only the copy into a table is timed.
+// the hand-over; the copy into a table and the editor's deletion are timed.
 void handOverFloor(benchmark::State& state)
 {
     const BenchData& data = BenchData::get();
@@ -306,10 +359,11 @@ void handOverFloor(benchmark::State& state)
         settle();
         const VocabularyList& list = editor.window->core().list();
         const auto start = Clock::now();
-        const int n = list.size();
+        const int n = std::min(list.size(), BenchData::WordCount);
         for (int i = 0; i < n; ++i)
             table[static_cast<std::size_t>(i)] = list.at(i);
         benchmark::DoNotOptimize(table.data());
+        delete editor.window.data();
         floorIterationDone(state, start, longestMs);
     }
 }
@@ -383,27 +437,155 @@ void addBigMeasured(benchmark::State& state, int count)
 void addBigFloor(benchmark::State& state, int count)
 {
     const BigList& data = BigList::get(count);
-    qsizetype found = 0;
+    plainAddFloor(state, data.sorted, data.otherWord, false);
+}
+
+// The first Add after an Open, each time into a freshly opened list.
+void firstAddMeasured(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    FreezeMeter freeze;
+    for (auto _ : state) {
+        Editor editor;
+        editor.open(data.filePath);
+        settle();
+        const auto start = Clock::now();
+        freeze.start();
+        editor.add(data.otherWord);
+        freeze.stop();
+        state.SetIterationTime(secondsSince(start));
+        if (editor.size() != count + 1) {
+            state.SkipWithError("Add did not add the new word");
+            break;
+        }
+    }
+    freeze.report(state);
+}
+
+// A duplicate: the middle word of the sorted list.
+void addBigDuplicateMeasured(benchmark::State& state, int count)
+{
+    Editor editor;
+    editor.open(BigList::get(count).filePath);
+    settle();
+    const QString word = editor.window->core().list().at(count / 2);
+    FreezeMeter freeze;
+    for (auto _ : state) {
+        editor.fake.messages.informed.clear();
+        settle();
+        const auto start = Clock::now();
+        freeze.start();
+        editor.add(word);
+        freeze.stop();
+        state.SetIterationTime(secondsSince(start));
+        if (editor.fake.messages.informed.size() != 1) {
+            state.SkipWithError("Add did not find the duplicate");
+            break;
+        }
+    }
+    freeze.report(state);
+}
+
+void addBigDuplicateFloor(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    plainAddFloor(state, data.sorted, data.sorted.at(count / 2), true);
+}
+
+// Delete of the middle item; the word is then added back.
+void deleteBigMeasured(benchmark::State& state, int count)
+{
+    Editor editor;
+    editor.open(BigList::get(count).filePath);
+    settle();
+    FreezeMeter freeze;
+    for (auto _ : state) {
+        const QString word = editor.window->core().list().at(count / 2);
+        editor.selectRow(count / 2);
+        settle();
+        const auto start = Clock::now();
+        freeze.start();
+        editor.child<QPushButton>("cmdPoista")->click();
+        freeze.stop();
+        state.SetIterationTime(secondsSince(start));
+        if (editor.size() != count - 1) {
+            state.SkipWithError("Delete did not remove the word");
+            break;
+        }
+        editor.add(word);
+        settle();
+    }
+    freeze.report(state);
+}
+
+void deleteBigFloor(benchmark::State& state, int count)
+{
+    QStringList list = BigList::get(count).sorted;
+    list.detach();
+    double longestMs = 0;
+    for (auto _ : state) {
+        const QString word = list.at(count / 2);
+        const auto start = Clock::now();
+        list.removeAt(count / 2);
+        floorIterationDone(state, start, longestMs);
+        list.insert(count / 2, word);
+    }
+}
+
+// Save as (the dialog answered with a new file's name), or Save of a list already saved there.
+void saveBigMeasured(benchmark::State& state, int count, bool saveAs)
+{
+    const BigList& data = BigList::get(count);
+    const QString path = BenchData::get().dirPath + QStringLiteral("/tallennus-%1.sto").arg(count);
+    Editor editor;
+    editor.open(data.filePath);
+    editor.fake.dialogAnswers.push_back(path);
+    editor.child<QAction>("mnuTiedostoNimella")->trigger();
+    settle();
+    FreezeMeter freeze;
+    for (auto _ : state) {
+        if (saveAs)
+            editor.fake.dialogAnswers.push_back(path);
+        const auto start = Clock::now();
+        freeze.start();
+        editor.child<QAction>(saveAs ? "mnuTiedostoNimella" : "mnuTiedostoTallenna")->trigger();
+        freeze.stop();
+        state.SetIterationTime(secondsSince(start));
+        settle();
+    }
+    freeze.report(state);
+    if (QFileInfo(path).size() != QFileInfo(data.filePath).size() ||
+        !editor.fake.messages.informed.isEmpty())
+        state.SkipWithError("the save did not write the list");
+}
+
+// The plain save: the whole list encoded at once and written to a file replaced atomically.
+void saveBigFloor(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    const QString path = BenchData::get().dirPath + QStringLiteral("/floor-%1.sto").arg(count);
     double longestMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        found = data.sorted.indexOf(data.otherWord);
-        benchmark::DoNotOptimize(found);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(wordListBytes(data.sorted)) < 0 ||
+            !file.commit()) {
+            state.SkipWithError("the floor could not write");
+            break;
+        }
         floorIterationDone(state, start, longestMs);
     }
-    if (found >= 0)
-        state.SkipWithError("the floor's search went wrong");
 }
 
-// Closing an editor of count words with nothing unsaved and chkLataa unticked, up to the
-// editor's deletion. The floor closes and deletes an editor with no words.
-void closingMeasured(benchmark::State& state, int count)
+// Closing an editor of count words with nothing unsaved, chkLataa ticked (handOver) or not, up
+// to the editor's deletion.
+void closingMeasured(benchmark::State& state, int count, bool handOver)
 {
     FreezeMeter freeze;
     for (auto _ : state) {
         Editor editor;
-        if (count > 0)
-            editor.open(BigList::get(count).filePath);
+        editor.open(BigList::get(count).filePath);
+        editor.child<QCheckBox>("chkLataa")->setChecked(handOver);
         settle();
         const auto start = Clock::now();
         freeze.start();
@@ -417,6 +599,93 @@ void closingMeasured(benchmark::State& state, int count)
         }
     }
     freeze.report(state);
+}
+
+// The plain closing: an editor with no words closed and deleted, then a list of count words
+// (as a plain read makes it) freed on the window's thread; with handOver, its first 32,767
+// words copied into a table before.
+void closingFloor(benchmark::State& state, int count, bool handOver)
+{
+    const BigList& data = BigList::get(count);
+    double longestMs = 0;
+    for (auto _ : state) {
+        QStringList words = floorReadWords(data.filePath);
+        std::vector<QString> table(static_cast<std::size_t>(BenchData::WordCount));
+        Editor editor;
+        settle();
+        const auto start = Clock::now();
+        if (handOver) {
+            const int n = std::min<int>(static_cast<int>(words.size()), BenchData::WordCount);
+            for (int i = 0; i < n; ++i)
+                table[static_cast<std::size_t>(i)] = words.at(i);
+            benchmark::DoNotOptimize(table.data());
+        }
+        editor.window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        words = QStringList();
+        floorIterationDone(state, start, longestMs);
+    }
+}
+
+// Lets events run for ms milliseconds, as the window's thread does while the user waits.
+void runEventsFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// What the words add to the process once opened (words_kib), and what is left of it 2 s after
+// the editor has closed (left_kib), with the longest freeze of those 2 s.
+void memoryMeasured(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    double words = 0;
+    double left = 0;
+    FreezeMeter freeze;
+    for (auto _ : state) {
+        runEventsFor(2000);
+        const double before = residentKiB();
+        const auto start = Clock::now();
+        auto editor = std::make_unique<Editor>();
+        editor->open(data.filePath);
+        settle();
+        state.SetIterationTime(secondsSince(start));
+        words = residentKiB() - before;
+        freeze.start();
+        editor->window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        editor.reset();
+        runEventsFor(2000);
+        freeze.stop();
+        left = residentKiB() - before;
+    }
+    state.counters["words_kib"] = words;
+    state.counters["left_kib"] = left;
+    freeze.report(state);
+}
+
+// The same for the plain list alone: read into a QStringList, then freed on this thread.
+void memoryFloor(benchmark::State& state, int count)
+{
+    const BigList& data = BigList::get(count);
+    double words = 0;
+    double left = 0;
+    for (auto _ : state) {
+        runEventsFor(2000);
+        const double before = residentKiB();
+        const auto start = Clock::now();
+        QStringList list = floorReadWords(data.filePath);
+        state.SetIterationTime(secondsSince(start));
+        words = residentKiB() - before;
+        list = QStringList();
+        runEventsFor(2000);
+        left = residentKiB() - before;
+    }
+    state.counters["words_kib"] = words;
+    state.counters["left_kib"] = left;
+    state.counters["freeze_ms"] = 0;
 }
 
 // The editor's sorted list alone, as Open fills it: the words sorted while events run in
@@ -474,11 +743,42 @@ void registerEditorBenchmarks()
                                            addBigMeasured, count));
         timed(benchmark::RegisterBenchmark(("add-new " + size + "/floor").c_str(), addBigFloor,
                                            count));
-        timed(benchmark::RegisterBenchmark(("closing " + size + "/measured").c_str(),
-                                           closingMeasured, count))
+        timed(benchmark::RegisterBenchmark(("first add " + size + "/measured").c_str(),
+                                           firstAddMeasured, count))
             ->Iterations(closings);
-        timed(benchmark::RegisterBenchmark(("closing " + size + "/floor").c_str(), closingMeasured,
-                                           0))
+        timed(benchmark::RegisterBenchmark(("first add " + size + "/floor").c_str(), addBigFloor,
+                                           count));
+        timed(benchmark::RegisterBenchmark(("add-duplicate " + size + "/measured").c_str(),
+                                           addBigDuplicateMeasured, count));
+        timed(benchmark::RegisterBenchmark(("add-duplicate " + size + "/floor").c_str(),
+                                           addBigDuplicateFloor, count));
+        timed(benchmark::RegisterBenchmark(("delete " + size + "/measured").c_str(),
+                                           deleteBigMeasured, count));
+        timed(benchmark::RegisterBenchmark(("delete " + size + "/floor").c_str(), deleteBigFloor,
+                                           count));
+        timed(benchmark::RegisterBenchmark(("save " + size + "/measured").c_str(), saveBigMeasured,
+                                           count, false))
             ->Iterations(closings);
+        timed(benchmark::RegisterBenchmark(("save as " + size + "/measured").c_str(),
+                                           saveBigMeasured, count, true))
+            ->Iterations(closings);
+        timed(
+            benchmark::RegisterBenchmark(("save " + size + "/floor").c_str(), saveBigFloor, count))
+            ->Iterations(closings);
+        for (const bool handOver : {false, true}) {
+            const std::string name = handOver ? "closing, hand-over " : "closing ";
+            timed(benchmark::RegisterBenchmark((name + size + "/measured").c_str(), closingMeasured,
+                                               count, handOver))
+                ->Iterations(closings);
+            timed(benchmark::RegisterBenchmark((name + size + "/floor").c_str(), closingFloor,
+                                               count, handOver))
+                ->Iterations(closings);
+        }
+        timed(benchmark::RegisterBenchmark(("memory " + size + "/measured").c_str(), memoryMeasured,
+                                           count))
+            ->Iterations(1);
+        timed(
+            benchmark::RegisterBenchmark(("memory " + size + "/floor").c_str(), memoryFloor, count))
+            ->Iterations(1);
     }
 }

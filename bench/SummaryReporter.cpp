@@ -29,12 +29,16 @@ std::string format(double value, const char* fmt)
     return buffer;
 }
 
+// A counter whose name ends in "_ms" is a time; any other is a memory in KiB.
+bool isTime(const std::string& counter)
+{
+    return counter.empty() ||
+           (counter.size() > 3 && counter.compare(counter.size() - 3, 3, "_ms") == 0);
+}
+
 std::string quantity(double value, const std::string& counter)
 {
-    // A counter whose name ends in "_ms" is a time; any other is a memory in KiB.
-    const bool time = counter.empty() ||
-                      (counter.size() > 3 && counter.compare(counter.size() - 3, 3, "_ms") == 0);
-    if (time)
+    if (isTime(counter))
         return value < 10 ? format(value, "%.2f ms") : format(value, "%.1f ms");
     return format(value / 1024.0, "%.1f MiB");
 }
@@ -103,8 +107,11 @@ void SummaryReporter::Finalize()
         std::string target = "-";
         if (row.maxRatio > 0)
             target = "ratio <= " + format(row.maxRatio, "%g") + "x";
+        // A memory row's target is in MiB, its counter in KiB.
+        const bool memory = !isTime(row.counter);
+        const double limit = memory ? row.maxMs * 1024 : row.maxMs;
         if (row.maxMs > 0)
-            target = "<= " + format(row.maxMs, "%g") + " ms";
+            target = "<= " + format(row.maxMs, "%g") + (memory ? " MiB" : " ms");
         auto pick = [&](const std::optional<Value>& v, const std::string& counter, bool& ok) {
             ok = false;
             if (!v)
@@ -134,7 +141,7 @@ void SummaryReporter::Finalize()
         if (row.maxRatio > 0)
             met = haveFloor && ratio <= row.maxRatio;
         if (row.maxMs > 0)
-            met = met && m <= row.maxMs;
+            met = met && m <= limit;
         if (!met)
             ++m_missed;
         md << "| " << row.label << " | " << quantity(m, row.counter) << " | "

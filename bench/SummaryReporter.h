@@ -23,7 +23,7 @@ public:
         // when its name ends in "_ms", a memory in KiB otherwise).
         std::string counter;
         double maxRatio = 0; // target on measured / floor; 0 = none
-        double maxMs = 0;    // target on the measured time itself; 0 = none
+        double maxMs = 0; // target on the measured value itself (ms, or MiB for a memory); 0 = none
         // When set, the floor's value is this counter of the floor benchmark, in the unit of
         // counter (ms for a time row): for rows whose floor is run within the measured
         // benchmark, turn about with it.

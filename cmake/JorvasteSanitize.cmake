@@ -47,3 +47,21 @@ if(JORVASTE_SANITIZE)
     cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL jorvaste_add_sanitizer_checks_to_game)
     message(STATUS "Sanitizers: -fsanitize=${JORVASTE_SANITIZE_CHECKS} -fno-sanitize-recover=all")
 endif()
+
+# JORVASTE_TSAN: builds every target of ours with ThreadSanitizer instead (it does not mix with
+# AddressSanitizer). scripts/test --tsan configures a build folder with it and runs there the
+# tests that start background work: the editor list's Qt Concurrent tasks and the sound thread.
+# Qt itself is not instrumented; tests/sanitizer/tsan.supp says what that leaves unseen.
+option(JORVASTE_TSAN "Build with ThreadSanitizer" OFF)
+
+if(JORVASTE_TSAN)
+    if(JORVASTE_SANITIZE)
+        message(FATAL_ERROR "JORVASTE_TSAN and JORVASTE_SANITIZE exclude each other")
+    endif()
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        message(FATAL_ERROR "JORVASTE_TSAN needs GCC or Clang, not ${CMAKE_CXX_COMPILER_ID}")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+    message(STATUS "Sanitizers: -fsanitize=thread")
+endif()

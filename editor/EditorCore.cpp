@@ -15,6 +15,7 @@
 #include "WordTable.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <utility>
@@ -118,21 +119,17 @@ AddResult EditorCore::add(const QString& text)
         return result;
     }
 
-    // One exact, case-sensitive pass over the list: the collation order may hold items equal
-    // to the word apart from each other. Events run in time slices, not after every item: an
-    // item costs far less than an event-loop pass, and a search within one slice runs none.
-    int found = -1;
-    {
+    // The list keeps items equal to the word, character for character, together: a binary
+    // search on the collation key finds the first of them, with no copy of the list. An Add
+    // that has taken a whole slice by then lets events run once, busy, before it changes
+    // anything; one within a slice runs none.
+    QElapsedTimer clock;
+    clock.start();
+    const int found = m_list.indexOf(word);
+    if (clock.elapsed() >= m_sliceMs) {
         BusyScope busy(m_frontEnd);
-        EventSlices events([&busy] { busy.begin(); }, m_sliceMs);
-        const int size = m_list.size();
-        for (int i = 0; i < size; ++i) {
-            if (m_list.at(i) == word) {
-                found = i;
-                break;
-            }
-            events();
-        }
+        busy.begin();
+        letEventsRun();
     }
     if (found >= 0) {
         result.Outcome = AddOutcome::Duplicate;
@@ -323,9 +320,6 @@ QString EditorCore::OpenFile()
     m_state.AddedCount = 0;
     m_state.DeletedCount = 0;
     m_state.SavedPath = m_state.EditorFilePath;
-    // Freed on this thread: a million items freed on another would contend with the window's
-    // thread for the allocator for most of a second, as the next command allocates.
-    old.clear(afterEach);
     return {};
 }
 

@@ -507,26 +507,31 @@ QByteArray wordListBytes(const QStringList& words)
 void saveWordListFile(const QString& path, const QStringList& words,
                       const std::function<void()>& afterEach)
 {
-    QByteArray bytes;
-    try {
-        bytes = wordListBytes(words);
-    } catch (const Failure& failure) {
-        throw Failure(failure.code(), path);
-    }
     AtomicFile file(path);
-    // Events run after each word; the bytes go out in larger blocks.
-    qsizetype written = 0;
-    qsizetype end = 0;
-    for (const QString& word : words) {
-        // One byte per character, so each word's line is its length plus CR LF.
-        end += word.size() + 2;
-        if (end - written >= ChunkSize) {
-            file.write(bytes.constData() + written, end - written);
-            written = end;
+    // The words are encoded and written a block at a time, with events let run after each
+    // word, so a long list never holds the window for its whole encoding. A word with no
+    // Windows-1252 form, a failed write or a stop leaves the file uncommitted: the old file
+    // stays whole.
+    QString text;
+    text.reserve(ChunkSize + FieldBound + 2);
+    const auto writeText = [&] {
+        QByteArray bytes;
+        try {
+            bytes = encodeWindows1252(text);
+        } catch (const Failure& failure) {
+            throw Failure(failure.code(), path);
         }
+        file.write(bytes.constData(), bytes.size());
+        text.truncate(0);
+    };
+    for (const QString& word : words) {
+        text += word;
+        text += QLatin1String("\r\n");
+        if (text.size() >= ChunkSize)
+            writeText();
         if (afterEach)
             afterEach();
     }
-    file.write(bytes.constData() + written, end - written);
+    writeText();
     file.commit();
 }

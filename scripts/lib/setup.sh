@@ -8,6 +8,8 @@ JORVASTE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 JORVASTE_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev
+    # ICU's collator, for the editor list's packed sort keys.
+    libicu-dev
     # The sound server's client library, asked by the cue player whether a server answers.
     libpulse-dev
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
@@ -21,17 +23,17 @@ JORVASTE_PACKAGES=(
     pulseaudio pulseaudio-utils
     # The locales the suite runs its locale-dependent tests under (jorvaste_locales).
     locales
-    # The runtimes of scripts/test --sanitize (g++ pulls them in too).
-    libasan8 libubsan1
+    # The runtimes of scripts/test --sanitize and --tsan (g++ pulls them in too).
+    libasan8 libubsan1 libtsan2
     # A Wayland session for the tests: a headless compositor and Qt's Wayland plugin.
     weston qt6-wayland
 )
 
 # What tools/session needs, the X session of scripts/bench and of tools/: the Xvfb screen
 # (xvfb-run, xauth), a session bus (dbus-run-session), the openbox window manager, and xprop and
-# xwininfo (x11-utils); xdotool presses keys for tools/check-termination.py. scripts/test installs
-# them too, for the suite's check of the session (tests/install/session.sh); every other test
-# runs headless without them.
+# xwininfo (x11-utils); xdotool presses keys for tools/check-termination.py and tst_sessionrun.
+# scripts/test installs them too, for the suite's runs in a session (tests/install/session.sh,
+# tests/app/tst_sessionrun); every other test runs headless without them.
 JORVASTE_SESSION_PACKAGES=(
     xvfb xauth dbus-daemon openbox x11-utils xdotool
 )

@@ -125,6 +125,8 @@ class TestInterruptedSave : public QObject {
 private slots:
     void killedDuringSave_data();
     void killedDuringSave();
+    void stoppedOrFailedSaveKeepsTheOldFile_data();
+    void stoppedOrFailedSaveKeepsTheOldFile();
 };
 
 void TestInterruptedSave::killedDuringSave_data()
@@ -220,6 +222,50 @@ void TestInterruptedSave::killedDuringSave()
     const QStringList next = numberedWords(QStringLiteral("seuraava"), 10);
     saveWordListFile(target, next);
     QCOMPARE(readWordListFile(target), next);
+}
+
+void TestInterruptedSave::stoppedOrFailedSaveKeepsTheOldFile_data()
+{
+    // The save encodes and writes block by block: a stop or a word with no Windows-1252 form
+    // met after blocks have gone out must still leave the old file as it was, and no other.
+    QTest::addColumn<int>("stopAt");    // the call of afterEach that throws; 0: never
+    QTest::addColumn<int>("badWordAt"); // the index of a word outside Windows-1252; -1: none
+    QTest::addColumn<int>("code");
+    QTest::newRow("stopped at the first word") << 1 << -1 << FailureCode::ExitRequested;
+    QTest::newRow("stopped after many blocks") << 150000 << -1 << FailureCode::ExitRequested;
+    QTest::newRow("bad first word") << 0 << 0 << FailureCode::BadFileName;
+    QTest::newRow("bad word after many blocks") << 0 << 199999 << FailureCode::BadFileName;
+}
+
+void TestInterruptedSave::stoppedOrFailedSaveKeepsTheOldFile()
+{
+    QFETCH(int, stopAt);
+    QFETCH(int, badWordAt);
+    QFETCH(int, code);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(TargetName);
+    const QStringList earlier = numberedWords(QStringLiteral("vanha"), 3);
+    saveWordListFile(target, earlier);
+    const QByteArray before = bytesOf(target);
+
+    QStringList words = numberedWords(QStringLiteral("uusi"), 200000);
+    if (badWordAt >= 0)
+        words[badWordAt] = QStringLiteral("\u4e2d");
+    int calls = 0;
+    int failed = 0;
+    try {
+        saveWordListFile(target, words, [&] {
+            if (++calls == stopAt)
+                throw Failure(FailureCode::ExitRequested);
+        });
+    } catch (const Failure& failure) {
+        failed = failure.code();
+        if (code == FailureCode::BadFileName)
+            QCOMPARE(failure.path(), target);
+    }
+    QCOMPARE(failed, code);
+    QCOMPARE(bytesOf(target), before);
+    QVERIFY(leftOver(dir.path()).isEmpty());
 }
 
 int main(int argc, char** argv)

@@ -3,13 +3,16 @@
 
 #include "Failure.h"
 #include "FailureCodeOf.h"
+#include "FinnishCollator.h"
 #include "VocabularyList.h"
 
+#include <QCollator>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -45,6 +48,8 @@ class TestVocabularyList : public QObject {
 private slots:
     void finnishOrder_data();
     void finnishOrder();
+    void keysCompareAsQCollator_data();
+    void keysCompareAsQCollator();
     void insertKeepsOrderAndRepeats();
     void insertAgreesWithAssign_data();
     void insertAgreesWithAssign();
@@ -95,6 +100,60 @@ void TestVocabularyList::finnishOrder()
     for (const QString& word : words)
         byInsert.insert(word);
     QCOMPARE(byInsert.words(), sorted);
+}
+
+void TestVocabularyList::keysCompareAsQCollator_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("å, ä, ö and their neighbours")
+        << QStringList{"a", "z", "å", "ä", "ö", "o", "u", "y", "ü", "æ", "ø", "w", "v"};
+    QTest::newRow("case") << QStringList{"kissa", "Kissa", "KISSA", "kIssa", "äiti", "Äiti",
+                                         "ÄITI",  "öljy",  "Öljy",  "auto",  "Auto"};
+    QTest::newRow("blanks") << QStringList{
+        "", " ", "  ", "hyvä sana", "hyväsana", "hyvä  sana", " hyvä", "hyvä ", "\t", "a b", "ab"};
+    QTest::newRow("digits") << QStringList{"1",    "2",   "10", "9",  "abc1", "abc10",
+                                           "abc2", "abc", "0",  "a0", "1a"};
+    QTest::newRow("letters a typed word may not hold")
+        << QStringList{"auto-talli", "autotalli", "auto_talli", "åke", "ake", "äke", "éclair",
+                       "eclair",     "èclair",    "ñ",          "n",   "ß",   "ss",  "ǆ",
+                       "€",          "'",         "\"",         "-",   ","};
+    QTest::newRow("composed and decomposed") << QStringList{
+        QStringLiteral("\u00e4"),  QStringLiteral("a\u0308"), QStringLiteral("\u00c4"),
+        QStringLiteral("A\u0308"), QStringLiteral("\u00e5"),  QStringLiteral("a\u030a")};
+    QTest::newRow("controls and the replacement character")
+        << QStringList{QStringLiteral("a\u0000b"), QStringLiteral("\u001a"),
+                       QStringLiteral("\ufffd"), QStringLiteral("\u0081"), QStringLiteral("ab")};
+}
+
+void TestVocabularyList::keysCompareAsQCollator()
+{
+    // The packed keys must order every pair as Qt's Finnish collator does; the list breaks a
+    // tie by the characters.
+    QFETCH(QStringList, words);
+    QCollator qt(QLocale(QLocale::Finnish, QLocale::Finland));
+    qt.setCaseSensitivity(Qt::CaseSensitive);
+    qt.setIgnorePunctuation(false);
+    qt.setNumericMode(false);
+    const FinnishCollator ours;
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString& a : words) {
+        for (const QString& b : words) {
+            const int byQt = sign(qt.compare(a, b));
+            const int byKey = sign(std::strcmp(ours.key(a).constData(), ours.key(b).constData()));
+            QVERIFY2(byKey == byQt, qPrintable(QStringLiteral("%1 against %2: %3, QCollator %4")
+                                                   .arg(a, b)
+                                                   .arg(byKey)
+                                                   .arg(byQt)));
+        }
+    }
+    QStringList expected = words;
+    std::sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+        const int byQt = qt.compare(a, b);
+        return byQt != 0 ? byQt < 0 : a < b;
+    });
+    VocabularyList list;
+    list.assign(words);
+    QCOMPARE(list.words(), expected);
 }
 
 void TestVocabularyList::insertKeepsOrderAndRepeats()

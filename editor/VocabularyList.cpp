@@ -1,0 +1,321 @@
+#include "VocabularyList.h"
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QThread>
+#include <QtConcurrentRun>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
+
+namespace {
+
+// Below this many items, storage is freed where it is let go: a few milliseconds at most.
+constexpr qsizetype FreeApartFrom = 4096;
+// After freeing this many items, the task gives the freed memory back to the system: glibc
+// keeps it otherwise (a million words leave over 100 MiB resident), and trimming takes a
+// couple of hundred milliseconds, which the window's thread must not wait for.
+constexpr qsizetype TrimFrom = 100000;
+// How often the caller's thread wakes to run afterSlice while the sort runs. EventSlices reads
+// its clock every 64 calls, so a wake far below a millisecond keeps its slices near their length.
+constexpr auto WakeEvery = std::chrono::microseconds(100);
+
+// Room left after a sort for the Adds that follow, so that the first ones move no key.
+std::size_t spareFor(std::size_t items)
+{
+    return items / 16 + 64;
+}
+
+// A key's place in the buffer is 32-bit, so a buffer holds at most 4 GiB of keys.
+std::uint32_t placeOf(std::size_t at)
+{
+    if (at > std::numeric_limits<std::uint32_t>::max())
+        throw std::bad_alloc();
+    return static_cast<std::uint32_t>(at);
+}
+
+// Frees storage, in a background task when it is big: freeing a million words on the
+// window's thread would freeze it for a good part of a second. store is empty afterwards.
+// With deferred, on the event loop's thread, the task starts once the event being handled is
+// done.
+void release(VocabularyList::Storage& store, bool deferred = false) noexcept
+{
+    const qsizetype items = std::max<qsizetype>(store.words.size(), store.keyAt.size());
+    if (items >= FreeApartFrom) {
+        try {
+            auto owned = std::make_shared<VocabularyList::Storage>(std::move(store));
+            store = VocabularyList::Storage();
+            // Nothing waits for the task but the application object, whose destructor waits
+            // for every task of the global pool.
+            auto start = [owned = std::move(owned), trim = items >= TrimFrom]() mutable {
+                static_cast<void>(QtConcurrent::run([owned = std::move(owned), trim]() mutable {
+                    owned.reset();
+                    if (trim)
+                        malloc_trim(0);
+                }));
+            };
+            // A start never reached is freed with the posted event when the application
+            // object goes.
+            QCoreApplication* const app = QCoreApplication::instance();
+            if (deferred && app && app->thread() == QThread::currentThread())
+                QMetaObject::invokeMethod(app, std::move(start), Qt::QueuedConnection);
+            else
+                start();
+            return;
+        } catch (...) {
+            // No memory or no task to be had: whatever is left is freed here.
+        }
+    }
+    store = VocabularyList::Storage();
+}
+
+// Thrown inside the sort once it has been called off, to leave it.
+struct Stopped {};
+
+// One item in the sort: the first eight bytes of its key, big-endian, so that most
+// comparisons need neither the buffer nor the text; the key's place; the item's index.
+struct Entry {
+    std::uint64_t head;
+    std::uint32_t key;
+    std::uint32_t index;
+};
+
+std::uint64_t headOf(const char* key)
+{
+    std::uint64_t head = 0;
+    int i = 0;
+    for (; i < 8 && key[i] != 0; ++i)
+        head = head << 8 | static_cast<unsigned char>(key[i]);
+    return i == 0 ? 0 : head << 8 * (8 - i);
+}
+
+// One assign's work, shared by the caller and the task: the input words, and once the task
+// has ended the sorted storage or the task's failure.
+struct SortJob {
+    explicit SortJob(QStringList input) : words(std::move(input)) {}
+
+    QStringList words;
+    VocabularyList::Storage sorted;
+    std::exception_ptr failure;
+    std::atomic<bool> stop{false};
+
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+
+    // The task.
+    void run() noexcept;
+    void sort();
+    // The caller's part: runs afterSlice until the task has ended; throws what afterSlice
+    // throws.
+    void waitRunning(const std::function<void()>& afterSlice);
+};
+
+void SortJob::run() noexcept
+{
+    try {
+        sort();
+    } catch (const Stopped&) {
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    ended.notify_one();
+}
+
+void SortJob::sort()
+{
+    const FinnishCollator collator;
+    const auto n = static_cast<std::size_t>(words.size());
+    std::vector<char> keys;
+    std::vector<Entry> entries;
+    entries.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % 1024 == 0 && stop.load(std::memory_order_relaxed))
+            throw Stopped{};
+        const std::uint32_t at = placeOf(keys.size());
+        collator.appendKey(words.at(static_cast<qsizetype>(i)), keys);
+        entries.push_back({headOf(keys.data() + at), at, static_cast<std::uint32_t>(i)});
+    }
+
+    unsigned calls = 0;
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (++calls % 4096 == 0 && stop.load(std::memory_order_relaxed))
+            throw Stopped{};
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int byKey = std::strcmp(keys.data() + a.key, keys.data() + b.key);
+        if (byKey != 0)
+            return byKey < 0;
+        return words.at(a.index) < words.at(b.index);
+    });
+
+    const std::size_t room = n + spareFor(n);
+    sorted.words.reserve(static_cast<qsizetype>(room));
+    sorted.keyAt.reserve(room);
+    // Moved out when the input is this job's alone; taken out of a shared one, they would
+    // copy it whole first.
+    const bool own = words.isDetached();
+    for (const Entry& entry : entries) {
+        const auto i = static_cast<qsizetype>(entry.index);
+        sorted.words.append(own ? std::move(words[i]) : words.at(i));
+        sorted.keyAt.push_back(entry.key);
+    }
+    sorted.keys.reserve(keys.size() + spareFor(n) * 32);
+    sorted.keys.assign(keys.begin(), keys.end());
+    words = QStringList();
+}
+
+void SortJob::waitRunning(const std::function<void()>& afterSlice)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!ended.wait_for(lock, WakeEvery, [this] { return done; })) {
+        lock.unlock();
+        if (afterSlice)
+            afterSlice();
+        lock.lock();
+    }
+}
+
+} // namespace
+
+VocabularyList::VocabularyList() = default;
+
+VocabularyList::~VocabularyList()
+{
+    // A closing editor deletes its window right after its list: the big blocks the window
+    // frees would make this thread sort out the words' small ones as the task frees them, so
+    // the task waits for the deletion to end.
+    release(m_store, true);
+}
+
+int VocabularyList::bound(const char* key, const QString& word, bool after) const
+{
+    int low = 0;
+    int high = size();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        int order = std::strcmp(key, keyOf(middle));
+        if (order == 0)
+            order = word.compare(m_store.words.at(middle));
+        if (order > 0 || (after && order == 0))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+int VocabularyList::insertPosition(const QString& word) const
+{
+    return bound(m_collator.key(word).constData(), word, true);
+}
+
+int VocabularyList::indexOf(const QString& word) const
+{
+    const int index = bound(m_collator.key(word).constData(), word, false);
+    return index < size() && m_store.words.at(index) == word ? index : -1;
+}
+
+int VocabularyList::insert(const QString& word)
+{
+    // The key goes to the end of the buffer, which a sort left room in.
+    std::vector<char>& keys = m_store.keys;
+    const std::uint32_t at = placeOf(keys.size());
+    m_collator.appendKey(word, keys);
+    try {
+        const int index = bound(keys.data() + at, word, true);
+        m_store.keyAt.insert(m_store.keyAt.begin() + index, at);
+        try {
+            m_store.words.insert(index, word);
+        } catch (...) {
+            m_store.keyAt.erase(m_store.keyAt.begin() + index);
+            throw;
+        }
+        return index;
+    } catch (...) {
+        keys.resize(at);
+        throw;
+    }
+}
+
+void VocabularyList::removeAt(int index)
+{
+    m_store.words.removeAt(index);
+    m_store.keyAt.erase(m_store.keyAt.begin() + index);
+}
+
+void VocabularyList::clear()
+{
+    release(m_store);
+}
+
+void VocabularyList::clear(const std::function<void()>& afterSlice)
+{
+    Storage old = std::exchange(m_store, Storage());
+    // Items shared with another list are only let go, which frees nothing of them.
+    if (!old.words.isDetached())
+        old.words = QStringList();
+    try {
+        for (auto left = old.keyAt.size(); left > 0; --left) {
+            if (!old.words.isEmpty())
+                old.words.removeLast();
+            afterSlice();
+        }
+    } catch (...) {
+        release(old);
+        throw;
+    }
+}
+
+void VocabularyList::swap(VocabularyList& other) noexcept
+{
+    m_store.words.swap(other.m_store.words);
+    m_store.keys.swap(other.m_store.keys);
+    m_store.keyAt.swap(other.m_store.keyAt);
+}
+
+void VocabularyList::assign(QStringList words, const std::function<void()>& afterSlice)
+{
+    auto job = std::make_shared<SortJob>(std::move(words));
+    QFuture<void> task = QtConcurrent::run([job] { job->run(); });
+    const auto dropJob = [&job] {
+        Storage left{std::move(job->words), {}, {}};
+        release(left);
+        release(job->sorted);
+    };
+    try {
+        job->waitRunning(afterSlice);
+    } catch (...) {
+        job->stop = true;
+        task.waitForFinished();
+        dropJob();
+        throw;
+    }
+    task.waitForFinished();
+    if (job->failure) {
+        dropJob();
+        std::rethrow_exception(job->failure);
+    }
+    Storage old = std::exchange(m_store, std::move(job->sorted));
+    job->sorted = Storage();
+    release(old);
+}
+
+bool VocabularyList::lessThan(const QString& a, const QString& b) const
+{
+    const int byKey = std::strcmp(m_collator.key(a).constData(), m_collator.key(b).constData());
+    return byKey != 0 ? byKey < 0 : a < b;
+}
