@@ -146,12 +146,13 @@ bool AudioSinkCuePlayer::finish(int waitMs)
         return true;
     if (!m_stopPosted) {
         m_stopPosted = true;
-        // The output goes on the thread that made it, then that thread's event loop ends.
+        // The output is deleted on its own thread, the one that made its sink: that thread's
+        // event loop ends, and the thread deletes it as it finishes.
         Output* const output = m_output;
         QMetaObject::invokeMethod(
             output,
             [output] {
-                output->stop();
+                output->deleteLater();
                 QThread::currentThread()->quit();
             },
             Qt::QueuedConnection);
@@ -160,7 +161,6 @@ bool AudioSinkCuePlayer::finish(int waitMs)
     // output and the requests stay with it.
     if (!m_thread->wait(QDeadlineTimer(waitMs)))
         return false;
-    delete m_output;
     m_output = nullptr;
     delete m_thread;
     m_thread = nullptr;
