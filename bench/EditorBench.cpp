@@ -259,13 +259,14 @@ void addNewMeasured(benchmark::State& state)
     freeze.report(state);
 }
 
-// The last word of the sorted list: the search runs over every item before it finds it.
-void addDuplicateMeasured(benchmark::State& state)
+// Add of the item at index (-1: the last) of the list in path, which the editor refuses as a
+// duplicate.
+void measureDuplicateAdd(benchmark::State& state, const QString& path, int index)
 {
     Editor editor;
-    editor.open(BenchData::get().filePath);
+    editor.open(path);
     settle();
-    const QString word = editor.window->core().list().at(editor.size() - 1);
+    const QString word = editor.window->core().list().at(index < 0 ? editor.size() - 1 : index);
     FreezeMeter freeze;
     for (auto _ : state) {
         editor.fake.messages.informed.clear();
@@ -281,6 +282,12 @@ void addDuplicateMeasured(benchmark::State& state)
         }
     }
     freeze.report(state);
+}
+
+// The last word of the sorted list: the search runs over every item before it finds it.
+void addDuplicateMeasured(benchmark::State& state)
+{
+    measureDuplicateAdd(state, BenchData::get().filePath, -1);
 }
 
 // The plain Add into a sorted list: a binary search with Qt's collator, then, for a new word,
@@ -465,25 +472,7 @@ void firstAddMeasured(benchmark::State& state, int count)
 // A duplicate: the middle word of the sorted list.
 void addBigDuplicateMeasured(benchmark::State& state, int count)
 {
-    Editor editor;
-    editor.open(BigList::get(count).filePath);
-    settle();
-    const QString word = editor.window->core().list().at(count / 2);
-    FreezeMeter freeze;
-    for (auto _ : state) {
-        editor.fake.messages.informed.clear();
-        settle();
-        const auto start = Clock::now();
-        freeze.start();
-        editor.add(word);
-        freeze.stop();
-        state.SetIterationTime(secondsSince(start));
-        if (editor.fake.messages.informed.size() != 1) {
-            state.SkipWithError("Add did not find the duplicate");
-            break;
-        }
-    }
-    freeze.report(state);
+    measureDuplicateAdd(state, BigList::get(count).filePath, count / 2);
 }
 
 void addBigDuplicateFloor(benchmark::State& state, int count)
