@@ -29,6 +29,61 @@ bool hasFlag(const std::vector<char*>& args, const char* flag)
     return false;
 }
 
+// The editor's rows at one list size (EditorBench.cpp): each command beside its floor (the
+// same work done plainly on one thread), then its longest freeze (the longest gap of a 1 ms
+// timer while it ran); then the memory the words add once opened (the floor: the plain list
+// alone) and what is left of it 2 s after closing, with the freezes of those 2 s (in MiB).
+struct EditorSize {
+    const char* words; // in the rows' labels
+    const char* tag;   // in the benchmarks' names
+    double freezeMs;   // the longest freeze any command may have
+    double openRatio;  // Open against its floor; 0 = no target
+    double wordsMiB;   // the memory the words add; 0 = no target
+    double leftMiB;    // what is left 2 s after closing; 0 = no target
+};
+
+void addEditorRows(std::vector<SummaryReporter::Row>& rows, const EditorSize& size)
+{
+    struct Command {
+        const char* label;
+        const char* name;
+        const char* floor;
+        double maxRatio;
+        double maxMs;
+        bool freezeTarget;
+    };
+    const Command commands[] = {
+        {"open", "open", "open", size.openRatio, 0, true},
+        {"sorted list", "sorted list", "sorted list", 0, 0, false},
+        {"add a new word", "add-new", "add-new", 0, 10.0, true},
+        {"first add after an Open", "first add", "first add", 0, 10.0, true},
+        {"add a duplicate", "add-duplicate", "add-duplicate", 0, 0, true},
+        {"delete", "delete", "delete", 0, 0, true},
+        {"save", "save", "save", 0, 0, true},
+        {"save as", "save as", "save", 0, 0, true},
+        {"closing", "closing", "closing", 0, 0, true},
+        {"closing with the hand-over", "closing, hand-over", "closing, hand-over", 0, 0, true},
+    };
+    const std::string words = std::string(size.words) + " words";
+    const std::string tag = std::string(" ") + size.tag;
+    for (const Command& c : commands) {
+        const std::string label = std::string(c.label) + ", " + words;
+        const std::string measured = c.name + tag + "/measured";
+        const std::string floor = c.floor + tag + "/floor";
+        rows.push_back({label, measured, floor, "", c.maxRatio, c.maxMs, ""});
+        rows.push_back({label + ": longest freeze", measured, floor, "freeze_ms", 0,
+                        c.freezeTarget ? size.freezeMs : 0, ""});
+    }
+    const std::string measured = "memory" + tag + "/measured";
+    const std::string floor = "memory" + tag + "/floor";
+    rows.push_back(
+        {"memory, " + words + " opened", measured, floor, "words_kib", 0, size.wordsMiB, ""});
+    rows.push_back(
+        {"memory, 2 s after closing " + words, measured, floor, "left_kib", 0, size.leftMiB, ""});
+    rows.push_back({"the 2 s after closing " + words + ": longest freeze", measured, floor,
+                    "freeze_ms", 0, size.freezeMs, ""});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,108 +126,21 @@ int main(int argc, char** argv)
     const char* onX100 = "start-up on X, 100 words";
     const char* offscreen = "start-up offscreen";
     const char* rss = "peak_rss_kib";
-    SummaryReporter reporter(
+    std::vector<SummaryReporter::Row> rows{
+        {"load", "load/measured", "load/floor", "", 3.0, 0, ""},
+        {"open", "open/measured", "open/floor", "", 3.0, 0, ""},
+        {"add, a new word", "add-new/measured", "add-new/floor", "", 0, 50.0, ""},
+        {"add, a duplicate", "add-duplicate/measured", "add-duplicate/floor", "", 0, 50.0, ""},
+        {"hand-over", "hand-over/measured", "hand-over/floor", "", 2.0, 0, ""},
+        {"hand-over: longest freeze", "hand-over/measured", "hand-over/floor", "freeze_ms", 0, 0,
+         ""},
+    };
+    for (const EditorSize& size : {EditorSize{"100,000", "100k", 20.0, 0.0, 0.0, 0.0},
+                                   EditorSize{"1,000,000", "1M", 50.0, 0.8, 150.0, 30.0}})
+        addEditorRows(rows, size);
+    rows.insert(
+        rows.end(),
         {
-            {"load", "load/measured", "load/floor", "", 3.0, 0, ""},
-            {"open", "open/measured", "open/floor", "", 3.0, 0, ""},
-            {"add, a new word", "add-new/measured", "add-new/floor", "", 0, 50.0, ""},
-            {"add, a duplicate", "add-duplicate/measured", "add-duplicate/floor", "", 0, 50.0, ""},
-            {"hand-over", "hand-over/measured", "hand-over/floor", "", 2.0, 0, ""},
-            {"hand-over: longest freeze", "hand-over/measured", "hand-over/floor", "freeze_ms", 0,
-             0, ""},
-            // The editor at 100,000 and 1,000,000 words (EditorBench.cpp): each command beside
-            // its floor (the same work done plainly on one thread), then its longest freeze (the
-            // longest gap of a 1 ms timer while it ran): at most 20 ms at 100,000 words and
-            // 50 ms at 1,000,000.
-            {"open, 100,000 words", "open 100k/measured", "open 100k/floor", "", 0.0, 0.0, ""},
-            {"open, 100,000 words: longest freeze", "open 100k/measured", "open 100k/floor",
-             "freeze_ms", 0, 20.0, ""},
-            {"sorted list, 100,000 words", "sorted list 100k/measured", "sorted list 100k/floor",
-             "", 0.0, 0.0, ""},
-            {"sorted list, 100,000 words: longest freeze", "sorted list 100k/measured",
-             "sorted list 100k/floor", "freeze_ms", 0, 0.0, ""},
-            {"add a new word, 100,000 words", "add-new 100k/measured", "add-new 100k/floor", "",
-             0.0, 10.0, ""},
-            {"add a new word, 100,000 words: longest freeze", "add-new 100k/measured",
-             "add-new 100k/floor", "freeze_ms", 0, 20.0, ""},
-            {"first add after an Open, 100,000 words", "first add 100k/measured",
-             "first add 100k/floor", "", 0.0, 10.0, ""},
-            {"first add after an Open, 100,000 words: longest freeze", "first add 100k/measured",
-             "first add 100k/floor", "freeze_ms", 0, 20.0, ""},
-            {"add a duplicate, 100,000 words", "add-duplicate 100k/measured",
-             "add-duplicate 100k/floor", "", 0.0, 0.0, ""},
-            {"add a duplicate, 100,000 words: longest freeze", "add-duplicate 100k/measured",
-             "add-duplicate 100k/floor", "freeze_ms", 0, 20.0, ""},
-            {"delete, 100,000 words", "delete 100k/measured", "delete 100k/floor", "", 0.0, 0.0,
-             ""},
-            {"delete, 100,000 words: longest freeze", "delete 100k/measured", "delete 100k/floor",
-             "freeze_ms", 0, 20.0, ""},
-            {"save, 100,000 words", "save 100k/measured", "save 100k/floor", "", 0, 0, ""},
-            {"save, 100,000 words: longest freeze", "save 100k/measured", "save 100k/floor",
-             "freeze_ms", 0, 20.0, ""},
-            {"save as, 100,000 words", "save as 100k/measured", "save 100k/floor", "", 0, 0, ""},
-            {"save as, 100,000 words: longest freeze", "save as 100k/measured", "save 100k/floor",
-             "freeze_ms", 0, 20.0, ""},
-            {"closing, 100,000 words", "closing 100k/measured", "closing 100k/floor", "", 0.0, 0.0,
-             ""},
-            {"closing, 100,000 words: longest freeze", "closing 100k/measured",
-             "closing 100k/floor", "freeze_ms", 0, 20.0, ""},
-            {"closing with the hand-over, 100,000 words", "closing, hand-over 100k/measured",
-             "closing, hand-over 100k/floor", "", 0.0, 0.0, ""},
-            {"closing with the hand-over, 100,000 words: longest freeze",
-             "closing, hand-over 100k/measured", "closing, hand-over 100k/floor", "freeze_ms", 0,
-             20.0, ""},
-            {"memory, 100,000 words opened", "memory 100k/measured", "memory 100k/floor",
-             "words_kib", 0, 0, ""},
-            {"memory, 2 s after closing 100,000 words", "memory 100k/measured", "memory 100k/floor",
-             "left_kib", 0, 0, ""},
-            {"the 2 s after closing 100,000 words: longest freeze", "memory 100k/measured",
-             "memory 100k/floor", "freeze_ms", 0, 20.0, ""},
-            {"open, 1,000,000 words", "open 1M/measured", "open 1M/floor", "", 0.8, 0.0, ""},
-            {"open, 1,000,000 words: longest freeze", "open 1M/measured", "open 1M/floor",
-             "freeze_ms", 0, 50.0, ""},
-            {"sorted list, 1,000,000 words", "sorted list 1M/measured", "sorted list 1M/floor", "",
-             0.0, 0.0, ""},
-            {"sorted list, 1,000,000 words: longest freeze", "sorted list 1M/measured",
-             "sorted list 1M/floor", "freeze_ms", 0, 0.0, ""},
-            {"add a new word, 1,000,000 words", "add-new 1M/measured", "add-new 1M/floor", "", 0.0,
-             10.0, ""},
-            {"add a new word, 1,000,000 words: longest freeze", "add-new 1M/measured",
-             "add-new 1M/floor", "freeze_ms", 0, 50.0, ""},
-            {"first add after an Open, 1,000,000 words", "first add 1M/measured",
-             "first add 1M/floor", "", 0.0, 10.0, ""},
-            {"first add after an Open, 1,000,000 words: longest freeze", "first add 1M/measured",
-             "first add 1M/floor", "freeze_ms", 0, 50.0, ""},
-            {"add a duplicate, 1,000,000 words", "add-duplicate 1M/measured",
-             "add-duplicate 1M/floor", "", 0.0, 0.0, ""},
-            {"add a duplicate, 1,000,000 words: longest freeze", "add-duplicate 1M/measured",
-             "add-duplicate 1M/floor", "freeze_ms", 0, 50.0, ""},
-            {"delete, 1,000,000 words", "delete 1M/measured", "delete 1M/floor", "", 0.0, 0.0, ""},
-            {"delete, 1,000,000 words: longest freeze", "delete 1M/measured", "delete 1M/floor",
-             "freeze_ms", 0, 50.0, ""},
-            {"save, 1,000,000 words", "save 1M/measured", "save 1M/floor", "", 0, 0, ""},
-            {"save, 1,000,000 words: longest freeze", "save 1M/measured", "save 1M/floor",
-             "freeze_ms", 0, 50.0, ""},
-            {"save as, 1,000,000 words", "save as 1M/measured", "save 1M/floor", "", 0, 0, ""},
-            {"save as, 1,000,000 words: longest freeze", "save as 1M/measured", "save 1M/floor",
-             "freeze_ms", 0, 50.0, ""},
-            {"closing, 1,000,000 words", "closing 1M/measured", "closing 1M/floor", "", 0.0, 0.0,
-             ""},
-            {"closing, 1,000,000 words: longest freeze", "closing 1M/measured", "closing 1M/floor",
-             "freeze_ms", 0, 50.0, ""},
-            {"closing with the hand-over, 1,000,000 words", "closing, hand-over 1M/measured",
-             "closing, hand-over 1M/floor", "", 0.0, 0.0, ""},
-            {"closing with the hand-over, 1,000,000 words: longest freeze",
-             "closing, hand-over 1M/measured", "closing, hand-over 1M/floor", "freeze_ms", 0, 50.0,
-             ""},
-            // Memory in MiB: what the words add once opened (the floor: the plain list alone),
-            // and what is left of it 2 s after closing, with the freezes of those 2 s.
-            {"memory, 1,000,000 words opened", "memory 1M/measured", "memory 1M/floor", "words_kib",
-             0, 150.0, ""},
-            {"memory, 2 s after closing 1,000,000 words", "memory 1M/measured", "memory 1M/floor",
-             "left_kib", 0, 30.0, ""},
-            {"the 2 s after closing 1,000,000 words: longest freeze", "memory 1M/measured",
-             "memory 1M/floor", "freeze_ms", 0, 50.0, ""},
             // On X the floor runs in turns with the program, inside the same benchmark.
             {"start-up on X, to the painted game window", onX, onX, "", 1.10, 0, "floor_ms"},
             {"memory on X, peak to the painted game window", onX, onX, rss, 1.05, 0,
@@ -206,9 +174,10 @@ int main(int argc, char** argv)
              0, 0, "floor_peak_rss_kib"},
             {"memory: start-up, beside the floor with text", offscreen, offscreen, rss, 0, 0,
              "text_peak_rss_kib"},
-        },
-        isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                              : benchmark::ConsoleReporter::OO_Tabular);
+        });
+    SummaryReporter reporter(std::move(rows), isatty(STDOUT_FILENO)
+                                                  ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (!resultsFile.empty())
