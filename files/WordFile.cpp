@@ -425,9 +425,24 @@ QStringList readTextFields(QIODevice& device, const QString& path)
     return decodedList(reader, readAllFieldBytes(reader, {}), {});
 }
 
-QStringList readWordListFile(const QString& path, BusyWindow* busy,
-                             const std::function<void()>& afterEach,
-                             const std::function<void()>& afterChunk)
+QStringList WordListFields::decoded(const std::function<void()>& afterEach) const
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(ends.size()));
+    qsizetype start = 0;
+    for (const qsizetype end : ends) {
+        list.append(decodeAs(
+            encoding, withinBound(encoding, QByteArrayView(bytes).sliced(start, end - start))));
+        start = end;
+        if (afterEach && list.size() % DecodedPerCall == 0)
+            afterEach();
+    }
+    return list;
+}
+
+WordListFields readWordListFields(const QString& path, BusyWindow* busy,
+                                  const std::function<void()>& afterEach,
+                                  const std::function<void()>& afterChunk)
 {
     return readFile(path, busy, [&](QFile& file) {
         WordFieldReader reader(file, path);
@@ -435,8 +450,16 @@ QStringList readWordListFile(const QString& path, BusyWindow* busy,
             reader.setAfterChunk(afterChunk);
         else
             reader.setProgress(afterEach);
-        return decodedList(reader, readAllFieldBytes(reader, afterEach), afterEach);
+        FieldBytes fields = readAllFieldBytes(reader, afterEach);
+        return WordListFields{reader.encoding(), std::move(fields.bytes), std::move(fields.ends)};
     });
+}
+
+QStringList readWordListFile(const QString& path, BusyWindow* busy,
+                             const std::function<void()>& afterEach,
+                             const std::function<void()>& afterChunk)
+{
+    return readWordListFields(path, busy, afterEach, afterChunk).decoded(afterEach);
 }
 
 void loadWordTableFrom(QIODevice& device, const QString& path, WordTable& table)
