@@ -310,7 +310,7 @@ QString EditorCore::OpenFile()
         // was, so a later Save cannot put a partial list over the file.
         WordListFields fields =
             readWordListFields(m_state.EditorFilePath, &reading, afterEach, afterChunk);
-        replaceWords(fields, afterChunk, old);
+        replaceWords(std::move(fields), afterChunk, old);
     } catch (const Failure& failure) {
         if (failure.code() == FailureCode::ExitRequested)
             throw;
@@ -324,15 +324,16 @@ QString EditorCore::OpenFile()
     return {};
 }
 
-void EditorCore::replaceWords(const WordListFields& fields, const std::function<void()>& afterSlice,
+void EditorCore::replaceWords(WordListFields fields, const std::function<void()>& afterSlice,
                               VocabularyList& old)
 {
     // The words are decoded and sorted aside, with events running, and swapped in whole
     // between the view's begin and end of a reset, so the view never sees a list half replaced
-    // and its reset costs no longer than the swap. The old items are left in old.
+    // and its reset costs no longer than the swap; the bytes read go once decoded. The old
+    // items are left in old.
     VocabularyList fresh;
     if (!fields.ends.empty())
-        fresh.assignMade([&fields] { return fields.decoded(); }, afterSlice);
+        fresh.assignMade([&fields] { return std::exchange(fields, {}).decoded(); }, afterSlice);
     if (m_watcher)
         m_watcher->beginReset();
     m_list.swap(fresh);

@@ -105,7 +105,7 @@ private:
     // Writes the list to EditorFilePath; throws Failure.
     void SaveFile();
     void handOver(WordTable& table, ClosingResult& result);
-    void replaceWords(const WordListFields& fields, const std::function<void()>& afterSlice,
+    void replaceWords(WordListFields fields, const std::function<void()>& afterSlice,
                       VocabularyList& old);
     void startUnnamed();
 

@@ -154,8 +154,8 @@ VocabularyList::Storage sortedStorage(QStringList words,
         sorted.words.append(own ? std::move(words[i]) : words.at(i));
         sorted.keyAt.push_back(entry.key);
     }
-    sorted.keys.reserve(keys.size() + spareFor(n) * 32);
-    sorted.keys.assign(keys.begin(), keys.end());
+    keys.reserve(keys.size() + spareFor(n) * 32);
+    sorted.keys = std::move(keys);
     return sorted;
 }
 
