@@ -102,21 +102,6 @@ FieldBytes readAllFieldBytes(WordFieldReader& reader, const std::function<void()
 // takes a while here too, but a field's decoding costs far less than its reading.
 constexpr std::size_t DecodedPerCall = 256;
 
-QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields,
-                        const std::function<void()>& afterEach)
-{
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(fields.ends.size()));
-    qsizetype start = 0;
-    for (const qsizetype end : fields.ends) {
-        list.append(reader.decode(QByteArrayView(fields.bytes).sliced(start, end - start)));
-        start = end;
-        if (afterEach && list.size() % DecodedPerCall == 0)
-            afterEach();
-    }
-    return list;
-}
-
 // The bytes of the fields a table keeps (within its budget, so 32-bit offsets do).
 struct TableBytes {
     QByteArray bytes;
@@ -422,7 +407,9 @@ QString WordFieldReader::decode(QByteArrayView field) const
 QStringList readTextFields(QIODevice& device, const QString& path)
 {
     WordFieldReader reader(device, path);
-    return decodedList(reader, readAllFieldBytes(reader, {}), {});
+    FieldBytes fields = readAllFieldBytes(reader, {});
+    return WordListFields{reader.encoding(), std::move(fields.bytes), std::move(fields.ends)}
+        .decoded();
 }
 
 QStringList WordListFields::decoded(const std::function<void()>& afterEach) const
