@@ -688,7 +688,7 @@ void assignMeasured(benchmark::State& state, int count)
         const auto start = Clock::now();
         freeze.start();
         EventSlices events;
-        list.assign(data.words, [&events] { events(); });
+        list.assign(data.words, [&events] { events.afterChunk(); });
         freeze.stop();
         state.SetIterationTime(secondsSince(start));
     }

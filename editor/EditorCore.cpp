@@ -171,7 +171,7 @@ void EditorCore::newList()
         if (offerToSave())
             saveAfterYes(Asked::ByNewOrOpen);
         VocabularyList old;
-        replaceWords({}, {}, old);
+        replaceWords(WordListFields(), {}, old);
     }
     startUnnamed();
 }
@@ -303,13 +303,14 @@ QString EditorCore::OpenFile()
     // slices, not after each word.
     EventSlices events({}, m_sliceMs);
     const auto afterEach = [&events] { events(); };
+    const auto afterChunk = [&events] { events.afterChunk(); };
     VocabularyList old;
     try {
         // Read whole into a staging list: a read that fails part-way leaves the list as it
         // was, so a later Save cannot put a partial list over the file.
-        QStringList words = readWordListFile(m_state.EditorFilePath, &reading, afterEach,
-                                             [&events] { events.afterChunk(); });
-        replaceWords(std::move(words), afterEach, old);
+        WordListFields fields =
+            readWordListFields(m_state.EditorFilePath, &reading, afterEach, afterChunk);
+        replaceWords(std::move(fields), afterChunk, old);
     } catch (const Failure& failure) {
         if (failure.code() == FailureCode::ExitRequested)
             throw;
@@ -323,15 +324,16 @@ QString EditorCore::OpenFile()
     return {};
 }
 
-void EditorCore::replaceWords(QStringList words, const std::function<void()>& afterSlice,
+void EditorCore::replaceWords(WordListFields fields, const std::function<void()>& afterSlice,
                               VocabularyList& old)
 {
-    // The words are sorted aside, with events running, and swapped in whole between the
-    // view's begin and end of a reset, so the view never sees a list half replaced and its
-    // reset costs no longer than the swap. The old items are left in old.
+    // The words are decoded and sorted aside, with events running, and swapped in whole
+    // between the view's begin and end of a reset, so the view never sees a list half replaced
+    // and its reset costs no longer than the swap; the bytes read go once decoded. The old
+    // items are left in old.
     VocabularyList fresh;
-    if (!words.isEmpty())
-        fresh.assign(std::move(words), afterSlice);
+    if (!fields.ends.empty())
+        fresh.assignMade([&fields] { return std::exchange(fields, {}).decoded(); }, afterSlice);
     if (m_watcher)
         m_watcher->beginReset();
     m_list.swap(fresh);

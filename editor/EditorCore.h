@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+struct WordListFields;
+
 class EditorFrontEnd;
 class FileDialog;
 class VocabularyWatcher;
@@ -103,7 +105,7 @@ private:
     // Writes the list to EditorFilePath; throws Failure.
     void SaveFile();
     void handOver(WordTable& table, ClosingResult& result);
-    void replaceWords(QStringList words, const std::function<void()>& afterSlice,
+    void replaceWords(WordListFields fields, const std::function<void()>& afterSlice,
                       VocabularyList& old);
     void startUnnamed();
 

@@ -2,20 +2,19 @@
 
 #include <QCoreApplication>
 #include <QFuture>
+#include <QPromise>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrentRun>
 
 #include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -27,14 +26,28 @@ constexpr qsizetype FreeApartFrom = 4096;
 // keeps it otherwise (a million words leave over 100 MiB resident), and trimming takes a
 // couple of hundred milliseconds, which the window's thread must not wait for.
 constexpr qsizetype TrimFrom = 100000;
-// How often the caller's thread wakes to run afterSlice while the sort runs. EventSlices reads
-// its clock every 64 calls, so a wake far below a millisecond keeps its slices near their length.
-constexpr auto WakeEvery = std::chrono::microseconds(100);
-
 // Room left after a sort for the Adds that follow, so that the first ones move no key.
 std::size_t spareFor(std::size_t items)
 {
     return items / 16 + 64;
+}
+
+// The pool of the list's long tasks, kept on the application object, which waits for them
+// when it goes. Not Qt's global pool: the raster paint engine splits image work over that one
+// and waits for it, so a sort or a free queued there would hold a repaint as long as it runs.
+// Without an application object, or off its thread, the global pool.
+QThreadPool* taskPool()
+{
+    static constexpr char Name[] = "jorvasteListTasks";
+    QCoreApplication* const app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread())
+        return QThreadPool::globalInstance();
+    auto* pool = app->findChild<QThreadPool*>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
+    if (!pool) {
+        pool = new QThreadPool(app);
+        pool->setObjectName(QLatin1String(Name));
+    }
+    return pool;
 }
 
 // A key's place in the buffer is 32-bit, so a buffer holds at most 4 GiB of keys.
@@ -56,14 +69,14 @@ void release(VocabularyList::Storage& store, bool deferred = false) noexcept
         try {
             auto owned = std::make_shared<VocabularyList::Storage>(std::move(store));
             store = VocabularyList::Storage();
-            // Nothing waits for the task but the application object, whose destructor waits
-            // for every task of the global pool.
+            // Nothing waits for the task but the application object, as it deletes the pool.
             auto start = [owned = std::move(owned), trim = items >= TrimFrom]() mutable {
-                static_cast<void>(QtConcurrent::run([owned = std::move(owned), trim]() mutable {
-                    owned.reset();
-                    if (trim)
-                        malloc_trim(0);
-                }));
+                static_cast<void>(
+                    QtConcurrent::run(taskPool(), [owned = std::move(owned), trim]() mutable {
+                        owned.reset();
+                        if (trim)
+                            malloc_trim(0);
+                    }));
             };
             // A start never reached is freed with the posted event when the application
             // object goes.
@@ -79,9 +92,6 @@ void release(VocabularyList::Storage& store, bool deferred = false) noexcept
     }
     store = VocabularyList::Storage();
 }
-
-// Thrown inside the sort once it has been called off, to leave it.
-struct Stopped {};
 
 // One item in the sort: the first eight bytes of its key, big-endian, so that most
 // comparisons need neither the buffer nor the text; the key's place; the item's index.
@@ -100,42 +110,12 @@ std::uint64_t headOf(const char* key)
     return i == 0 ? 0 : head << 8 * (8 - i);
 }
 
-// One assign's work, shared by the caller and the task: the input words, and once the task
-// has ended the sorted storage or the task's failure.
-struct SortJob {
-    explicit SortJob(QStringList input) : words(std::move(input)) {}
+// Thrown inside the sort once it has been called off, to leave it.
+struct Stopped {};
 
-    QStringList words;
-    VocabularyList::Storage sorted;
-    std::exception_ptr failure;
-    std::atomic<bool> stop{false};
-
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-
-    // The task.
-    void run() noexcept;
-    void sort();
-    // The caller's part: runs afterSlice until the task has ended; throws what afterSlice
-    // throws.
-    void waitRunning(const std::function<void()>& afterSlice);
-};
-
-void SortJob::run() noexcept
-{
-    try {
-        sort();
-    } catch (const Stopped&) {
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-    ended.notify_one();
-}
-
-void SortJob::sort()
+// The sorted storage of words; throws Stopped once the promise's future is cancelled.
+VocabularyList::Storage sortedStorage(QStringList words,
+                                      const QPromise<VocabularyList::Storage>& promise)
 {
     const FinnishCollator collator;
     const auto n = static_cast<std::size_t>(words.size());
@@ -143,7 +123,7 @@ void SortJob::sort()
     std::vector<Entry> entries;
     entries.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (i % 1024 == 0 && stop.load(std::memory_order_relaxed))
+        if (i % 1024 == 0 && promise.isCanceled())
             throw Stopped{};
         const std::uint32_t at = placeOf(keys.size());
         collator.appendKey(words.at(static_cast<qsizetype>(i)), keys);
@@ -152,7 +132,7 @@ void SortJob::sort()
 
     unsigned calls = 0;
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (++calls % 4096 == 0 && stop.load(std::memory_order_relaxed))
+        if (++calls % 4096 == 0 && promise.isCanceled())
             throw Stopped{};
         if (a.head != b.head)
             return a.head < b.head;
@@ -162,10 +142,11 @@ void SortJob::sort()
         return words.at(a.index) < words.at(b.index);
     });
 
+    VocabularyList::Storage sorted;
     const std::size_t room = n + spareFor(n);
     sorted.words.reserve(static_cast<qsizetype>(room));
     sorted.keyAt.reserve(room);
-    // Moved out when the input is this job's alone; taken out of a shared one, they would
+    // Moved out when the input is the task's alone; taken out of a shared one, they would
     // copy it whole first.
     const bool own = words.isDetached();
     for (const Entry& entry : entries) {
@@ -173,20 +154,17 @@ void SortJob::sort()
         sorted.words.append(own ? std::move(words[i]) : words.at(i));
         sorted.keyAt.push_back(entry.key);
     }
-    sorted.keys.reserve(keys.size() + spareFor(n) * 32);
-    sorted.keys.assign(keys.begin(), keys.end());
-    words = QStringList();
+    keys.reserve(keys.size() + spareFor(n) * 32);
+    sorted.keys = std::move(keys);
+    return sorted;
 }
 
-void SortJob::waitRunning(const std::function<void()>& afterSlice)
+// Waits until the task releases ended, calling afterSlice about every millisecond meanwhile;
+// what afterSlice throws ends the wait and passes on.
+void waitRunning(QSemaphore& ended, const std::function<void()>& afterSlice)
 {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!ended.wait_for(lock, WakeEvery, [this] { return done; })) {
-        lock.unlock();
-        if (afterSlice)
-            afterSlice();
-        lock.lock();
-    }
+    while (!ended.tryAcquire(1, afterSlice ? 1 : -1))
+        afterSlice();
 }
 
 } // namespace
@@ -289,28 +267,36 @@ void VocabularyList::swap(VocabularyList& other) noexcept
 
 void VocabularyList::assign(QStringList words, const std::function<void()>& afterSlice)
 {
-    auto job = std::make_shared<SortJob>(std::move(words));
-    QFuture<void> task = QtConcurrent::run([job] { job->run(); });
-    const auto dropJob = [&job] {
-        Storage left{std::move(job->words), {}, {}};
-        release(left);
-        release(job->sorted);
-    };
+    assignMade([&words] { return std::move(words); }, afterSlice);
+}
+
+void VocabularyList::assignMade(const std::function<QStringList()>& makeWords,
+                                const std::function<void()>& afterSlice)
+{
+    // The task is always waited for before this returns, so it may use ended.
+    QSemaphore ended;
+    QFuture<Storage> task = QtConcurrent::run(
+        taskPool(),
+        [&ended](QPromise<Storage>& promise, const std::function<QStringList()>& make) {
+            try {
+                promise.addResult(sortedStorage(make(), promise));
+            } catch (const Stopped&) {
+            } catch (...) {
+                promise.setException(std::current_exception());
+            }
+            ended.release();
+        },
+        makeWords);
     try {
-        job->waitRunning(afterSlice);
+        waitRunning(ended, afterSlice);
     } catch (...) {
-        job->stop = true;
+        task.cancel();
         task.waitForFinished();
-        dropJob();
         throw;
     }
+    // Throws what the task failed with; the list keeps its items then.
     task.waitForFinished();
-    if (job->failure) {
-        dropJob();
-        std::rethrow_exception(job->failure);
-    }
-    Storage old = std::exchange(m_store, std::move(job->sorted));
-    job->sorted = Storage();
+    Storage old = std::exchange(m_store, task.takeResult());
     release(old);
 }
 

@@ -21,8 +21,8 @@
 //
 // A million words take most of a second to sort and a good part of one to free: assign sorts
 // in a Qt Concurrent task while the caller's thread lets events run, and clear and the
-// destructor free big storage in a task (QThreadPool's global pool, which the application
-// object waits for when it is destroyed).
+// destructor free big storage in a task. The tasks run in a thread pool of their own, kept on
+// the application object, which waits for them when it is destroyed.
 class VocabularyList {
 public:
     VocabularyList();
@@ -54,11 +54,15 @@ public:
     void swap(VocabularyList& other) noexcept;
 
     // Replaces the items with words, sorted once in a background task. Meanwhile afterSlice
-    // runs on the caller's thread every fraction of a millisecond (an EventSlices lets events
-    // run). When afterSlice throws, the task is called off and waited for, the list keeps its
-    // old items and the exception passes on; a failure of the task itself (out of memory)
+    // runs on the caller's thread about every millisecond (an EventSlices' afterChunk lets
+    // events run). When afterSlice throws, the task is called off and waited for, the list keeps
+    // its old items and the exception passes on; a failure of the task itself (out of memory)
     // passes on the same way.
     void assign(QStringList words, const std::function<void()>& afterSlice = {});
+    // The same with the words that makeWords makes, called in the background task: a big list's
+    // strings are then made, and later freed, beside the caller's thread.
+    void assignMade(const std::function<QStringList()>& makeWords,
+                    const std::function<void()>& afterSlice = {});
 
     // Whether a sorts before b in the list's order.
     bool lessThan(const QString& a, const QString& b) const;

@@ -102,21 +102,6 @@ FieldBytes readAllFieldBytes(WordFieldReader& reader, const std::function<void()
 // takes a while here too, but a field's decoding costs far less than its reading.
 constexpr std::size_t DecodedPerCall = 256;
 
-QStringList decodedList(const WordFieldReader& reader, const FieldBytes& fields,
-                        const std::function<void()>& afterEach)
-{
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(fields.ends.size()));
-    qsizetype start = 0;
-    for (const qsizetype end : fields.ends) {
-        list.append(reader.decode(QByteArrayView(fields.bytes).sliced(start, end - start)));
-        start = end;
-        if (afterEach && list.size() % DecodedPerCall == 0)
-            afterEach();
-    }
-    return list;
-}
-
 // The bytes of the fields a table keeps (within its budget, so 32-bit offsets do).
 struct TableBytes {
     QByteArray bytes;
@@ -422,12 +407,29 @@ QString WordFieldReader::decode(QByteArrayView field) const
 QStringList readTextFields(QIODevice& device, const QString& path)
 {
     WordFieldReader reader(device, path);
-    return decodedList(reader, readAllFieldBytes(reader, {}), {});
+    FieldBytes fields = readAllFieldBytes(reader, {});
+    return WordListFields{reader.encoding(), std::move(fields.bytes), std::move(fields.ends)}
+        .decoded();
 }
 
-QStringList readWordListFile(const QString& path, BusyWindow* busy,
-                             const std::function<void()>& afterEach,
-                             const std::function<void()>& afterChunk)
+QStringList WordListFields::decoded(const std::function<void()>& afterEach) const
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(ends.size()));
+    qsizetype start = 0;
+    for (const qsizetype end : ends) {
+        list.append(decodeAs(
+            encoding, withinBound(encoding, QByteArrayView(bytes).sliced(start, end - start))));
+        start = end;
+        if (afterEach && list.size() % DecodedPerCall == 0)
+            afterEach();
+    }
+    return list;
+}
+
+WordListFields readWordListFields(const QString& path, BusyWindow* busy,
+                                  const std::function<void()>& afterEach,
+                                  const std::function<void()>& afterChunk)
 {
     return readFile(path, busy, [&](QFile& file) {
         WordFieldReader reader(file, path);
@@ -435,8 +437,16 @@ QStringList readWordListFile(const QString& path, BusyWindow* busy,
             reader.setAfterChunk(afterChunk);
         else
             reader.setProgress(afterEach);
-        return decodedList(reader, readAllFieldBytes(reader, afterEach), afterEach);
+        FieldBytes fields = readAllFieldBytes(reader, afterEach);
+        return WordListFields{reader.encoding(), std::move(fields.bytes), std::move(fields.ends)};
     });
+}
+
+QStringList readWordListFile(const QString& path, BusyWindow* busy,
+                             const std::function<void()>& afterEach,
+                             const std::function<void()>& afterChunk)
+{
+    return readWordListFields(path, busy, afterEach, afterChunk).decoded(afterEach);
 }
 
 void loadWordTableFrom(QIODevice& device, const QString& path, WordTable& table)

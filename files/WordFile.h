@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QIODevice;
 class WordTable;
@@ -115,6 +116,22 @@ QStringList readTextFields(QIODevice& device, const QString& path = {});
 QStringList readWordListFile(const QString& path, BusyWindow* busy = nullptr,
                              const std::function<void()>& afterEach = letEventsRun,
                              const std::function<void()>& afterChunk = {});
+
+// The fields of a word-list file as read, before decoding: decoded() makes a string of each
+// field by the file's encoding, on any thread (a big list's strings are made and freed beside
+// the window's thread, whose memory they then never touch).
+struct WordListFields {
+    TextEncoding encoding = TextEncoding::Windows1252;
+    QByteArray bytes;
+    std::vector<qsizetype> ends; // ends[i]: where field i ends in bytes
+    // afterEach runs after every 256 fields decoded.
+    QStringList decoded(const std::function<void()>& afterEach = {}) const;
+};
+
+// readWordListFile without the decoding.
+WordListFields readWordListFields(const QString& path, BusyWindow* busy = nullptr,
+                                  const std::function<void()>& afterEach = letEventsRun,
+                                  const std::function<void()>& afterChunk = {});
 
 // Fills the table from the file at path, with the first 32,767 playable fields (no more than
 // WordTable::TextBudget bytes of them: a field that would pass it and every later one are

@@ -58,6 +58,7 @@ private slots:
     void throwingAfterSliceKeepsTheList_data();
     void throwingAfterSliceKeepsTheList();
     void afterSliceRunsOnTheCallersThread();
+    void wordsMadeInTheTask();
     void bigListClearedAndDestroyed();
     void swapExchangesWholeLists();
     void clearBetweenSlices_data();
@@ -294,6 +295,32 @@ void TestVocabularyList::afterSliceRunsOnTheCallersThread()
     QCOMPARE(list.size(), 100000);
     for (int i = 1; i < list.size(); i += 997)
         QVERIFY(!list.lessThan(list.at(i), list.at(i - 1)));
+}
+
+void TestVocabularyList::wordsMadeInTheTask()
+{
+    // The words are made on the task's thread, and sorted as assign sorts them; a failure
+    // there passes on to the caller and leaves the list as it was.
+    VocabularyList list;
+    const QStringList held = {"öljy", "auto"};
+    list.assign(held);
+    QThread* const caller = QThread::currentThread();
+    QThread* madeOn = caller;
+    const int code = codeOf([&] {
+        list.assignMade([&]() -> QStringList {
+            madeOn = QThread::currentThread();
+            throw Failure(FailureCode::DeviceIO);
+        });
+    });
+    QCOMPARE(code, FailureCode::DeviceIO);
+    QVERIFY(madeOn != caller);
+    QCOMPARE(list.words(), (QStringList{"auto", "öljy"}));
+
+    const QStringList words = scrambledWords(5000);
+    list.assignMade([&words] { return words; });
+    VocabularyList byAssign;
+    byAssign.assign(words);
+    QCOMPARE(list.words(), byAssign.words());
 }
 
 void TestVocabularyList::bigListClearedAndDestroyed()
