@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -11,8 +12,10 @@
 namespace {
 
 // The write end of the pipe; a signal handler can reach nothing else. -1: the signal is
-// absorbed.
-volatile std::sig_atomic_t g_writeFd = -1;
+// absorbed. Atomic, as the handler may run on any of the process's threads; a lock-free atomic
+// is safe to read in a handler.
+std::atomic<int> g_writeFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int HandledSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
@@ -21,8 +24,9 @@ extern "C" void onTerminationSignal(int)
     const int saved = errno;
     const char byte = 1;
     // Non-blocking: a full pipe already holds a request, and this one is absorbed.
-    if (g_writeFd >= 0) [[maybe_unused]]
-        const auto written = ::write(g_writeFd, &byte, 1);
+    const int fd = g_writeFd.load();
+    if (fd >= 0) [[maybe_unused]]
+        const auto written = ::write(fd, &byte, 1);
     errno = saved;
 }
 

@@ -50,6 +50,27 @@ QThreadPool* taskPool()
     return pool;
 }
 
+// A task's start and end, as ThreadSanitizer should see them. QThreadPool hands a task to a
+// thread that may already run, and QSemaphore tells its end, inside QtCore; Debian's QtCore is
+// not built with ThreadSanitizer, which so cannot see that what one side wrote before the
+// hand-over happens before the other side reads it. In a ThreadSanitizer build the two sides
+// tell it so, keyed by an address both share; in any other build these do nothing.
+#ifdef __SANITIZE_THREAD__
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+void handingOver(void* key)
+{
+    __tsan_release(key);
+}
+void takingOver(void* key)
+{
+    __tsan_acquire(key);
+}
+#else
+void handingOver(void*) {}
+void takingOver(void*) {}
+#endif
+
 // A key's place in the buffer is 32-bit, so a buffer holds at most 4 GiB of keys.
 std::uint32_t placeOf(std::size_t at)
 {
@@ -71,8 +92,10 @@ void release(VocabularyList::Storage& store, bool deferred = false) noexcept
             store = VocabularyList::Storage();
             // Nothing waits for the task but the application object, as it deletes the pool.
             auto start = [owned = std::move(owned), trim = items >= TrimFrom]() mutable {
+                handingOver(owned.get());
                 static_cast<void>(
                     QtConcurrent::run(taskPool(), [owned = std::move(owned), trim]() mutable {
+                        takingOver(owned.get());
                         owned.reset();
                         if (trim)
                             malloc_trim(0);
@@ -275,15 +298,18 @@ void VocabularyList::assignMade(const std::function<QStringList()>& makeWords,
 {
     // The task is always waited for before this returns, so it may use ended.
     QSemaphore ended;
+    handingOver(&ended);
     QFuture<Storage> task = QtConcurrent::run(
         taskPool(),
         [&ended](QPromise<Storage>& promise, const std::function<QStringList()>& make) {
+            takingOver(&ended);
             try {
                 promise.addResult(sortedStorage(make(), promise));
             } catch (const Stopped&) {
             } catch (...) {
                 promise.setException(std::current_exception());
             }
+            handingOver(&ended);
             ended.release();
         },
         makeWords);
@@ -292,8 +318,10 @@ void VocabularyList::assignMade(const std::function<QStringList()>& makeWords,
     } catch (...) {
         task.cancel();
         task.waitForFinished();
+        takingOver(&ended);
         throw;
     }
+    takingOver(&ended);
     // Throws what the task failed with; the list keeps its items then.
     task.waitForFinished();
     Storage old = std::exchange(m_store, task.takeResult());
