@@ -232,6 +232,22 @@ void openFloor(benchmark::State& state)
         state.SkipWithError("the floor did not give the file's words");
 }
 
+// Times one Add of a word the editor's list does not hold. False, with the benchmark's error
+// set, when the list did not grow by it.
+bool timedNewAdd(benchmark::State& state, FreezeMeter& freeze, Editor& editor, const QString& word)
+{
+    const int before = editor.size();
+    const auto start = Clock::now();
+    freeze.start();
+    editor.add(word);
+    freeze.stop();
+    state.SetIterationTime(secondsSince(start));
+    if (editor.size() == before + 1)
+        return true;
+    state.SkipWithError("Add did not add the new word");
+    return false;
+}
+
 // A word that is not in the list; the 16 spare words take turns.
 void addNewMeasured(benchmark::State& state)
 {
@@ -243,16 +259,8 @@ void addNewMeasured(benchmark::State& state)
     FreezeMeter freeze;
     for (auto _ : state) {
         const QString& word = data.otherWords.at(turn++ % data.otherWords.size());
-        const int before = editor.size();
-        const auto start = Clock::now();
-        freeze.start();
-        editor.add(word);
-        freeze.stop();
-        state.SetIterationTime(secondsSince(start));
-        if (editor.size() != before + 1) {
-            state.SkipWithError("Add did not add the new word");
+        if (!timedNewAdd(state, freeze, editor, word))
             break;
-        }
         editor.removeWord(word);
         settle();
     }
@@ -426,15 +434,8 @@ void addBigMeasured(benchmark::State& state, int count)
     settle();
     FreezeMeter freeze;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        freeze.start();
-        editor.add(data.otherWord);
-        freeze.stop();
-        state.SetIterationTime(secondsSince(start));
-        if (editor.size() != count + 1) {
-            state.SkipWithError("Add did not add the new word");
+        if (!timedNewAdd(state, freeze, editor, data.otherWord))
             break;
-        }
         editor.removeWord(data.otherWord);
         settle();
     }
@@ -456,15 +457,8 @@ void firstAddMeasured(benchmark::State& state, int count)
         Editor editor;
         editor.open(data.filePath);
         settle();
-        const auto start = Clock::now();
-        freeze.start();
-        editor.add(data.otherWord);
-        freeze.stop();
-        state.SetIterationTime(secondsSince(start));
-        if (editor.size() != count + 1) {
-            state.SkipWithError("Add did not add the new word");
+        if (!timedNewAdd(state, freeze, editor, data.otherWord))
             break;
-        }
     }
     freeze.report(state);
 }
