@@ -22,9 +22,11 @@ namespace {
 
 // Below this many items, storage is freed where it is let go: a few milliseconds at most.
 constexpr qsizetype FreeApartFrom = 4096;
-// After freeing this many items, the task gives the freed memory back to the system: glibc
-// keeps it otherwise (a million words leave over 100 MiB resident), and trimming takes a
-// couple of hundred milliseconds, which the window's thread must not wait for.
+// After freeing or sorting this many items, the task gives the freed memory back to the
+// system: glibc keeps it otherwise (a million words leave over 100 MiB resident, and a sort
+// leaves its input and its entries, about 60 MiB), and trimming takes a couple of hundred
+// milliseconds, which the window's thread must not be held for. At the end of a sort the
+// window's thread waits for it while events run.
 constexpr qsizetype TrimFrom = 100000;
 // Room left after a sort for the Adds that follow, so that the first ones move no key.
 std::size_t spareFor(std::size_t items)
@@ -304,7 +306,11 @@ void VocabularyList::assignMade(const std::function<QStringList()>& makeWords,
         [&ended](QPromise<Storage>& promise, const std::function<QStringList()>& make) {
             takingOver(&ended);
             try {
-                promise.addResult(sortedStorage(make(), promise));
+                VocabularyList::Storage sorted = sortedStorage(make(), promise);
+                const bool big = sorted.words.size() >= TrimFrom;
+                promise.addResult(std::move(sorted));
+                if (big)
+                    malloc_trim(0);
             } catch (const Stopped&) {
             } catch (...) {
                 promise.setException(std::current_exception());
