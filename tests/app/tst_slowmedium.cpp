@@ -103,15 +103,23 @@ void TestSlowMedium::terminationEndsTheRun()
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
     program.setProgram(QStringLiteral(JORVASTE95_BINARY));
-    program.start();
-    QVERIFY(program.waitForStarted(Patience));
-    const qint64 pid = program.processId();
-    // Stopped as soon as the vocabulary is open, so the tracer is in place early in the load.
+    // Stopped as soon as the vocabulary is open, so the tracer is in place early in the load. On
+    // a busy machine a short load can end before it is seen open: the run then starts again.
+    qint64 pid = 0;
     QString fd;
-    QDeadlineTimer deadline(Patience);
-    while ((fd = descriptorOf(pid, dic)).isEmpty() && !deadline.hasExpired() &&
-           program.state() == QProcess::Running)
-        ::usleep(100);
+    for (int attempt = 0; attempt < 5 && fd.isEmpty(); ++attempt) {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(Patience);
+        }
+        program.start();
+        QVERIFY(program.waitForStarted(Patience));
+        pid = program.processId();
+        QDeadlineTimer deadline(10000);
+        while ((fd = descriptorOf(pid, dic)).isEmpty() && !deadline.hasExpired() &&
+               program.state() == QProcess::Running)
+            ::usleep(100);
+    }
     QVERIFY(!fd.isEmpty());
     ::kill(static_cast<pid_t>(pid), SIGSTOP);
 
