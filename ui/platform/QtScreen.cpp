@@ -54,8 +54,7 @@ bool QtScreen::tellsWindowPositions() const
 
 void QtScreen::askFrames(const QList<QWidget*>& windows)
 {
-    for (QWidget* window : windows)
-        askX11Frame(*window);
+    askX11Frames(windows);
 }
 
 std::optional<QMargins> QtScreen::frameBeforeShowing(const QWidget& window) const

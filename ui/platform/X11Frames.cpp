@@ -27,22 +27,36 @@ xcb_connection_t* x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
+// The atoms the frames are asked and told by.
+struct FrameAtoms {
+    xcb_atom_t supportingCheck = XCB_ATOM_NONE;
+    xcb_atom_t supported = XCB_ATOM_NONE;
+    xcb_atom_t request = XCB_ATOM_NONE;
+    xcb_atom_t extents = XCB_ATOM_NONE;
+};
+
+// All four asked at once, so that the server is waited for once.
+FrameAtoms frameAtoms(xcb_connection_t* c)
 {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const char* const names[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",
+                                 "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+    xcb_intern_atom_cookie_t cookies[4];
+    for (int i = 0; i < 4; ++i)
+        cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(names[i])), names[i]);
+    xcb_atom_t atoms[4];
+    for (int i = 0; i < 4; ++i) {
+        const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr),
+                                                      &std::free);
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    return {atoms[0], atoms[1], atoms[2], atoms[3]};
 }
 
-// The 32-bit values of a window's property, at most max of them.
-QList<uint32_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
-                         uint32_t max)
+// The 32-bit values of a property asked for with cookie.
+QList<uint32_t> propertyValues(xcb_connection_t* c, xcb_get_property_cookie_t cookie)
 {
-    const ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, max), nullptr),
-        &std::free);
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                   &std::free);
     QList<uint32_t> values;
     if (!reply || reply->format != 32)
         return values;
@@ -59,15 +73,34 @@ xcb_window_t rootWindow(xcb_connection_t* c)
     return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-bool windowManagerOn(xcb_connection_t* c, xcb_window_t root)
-{
-    return !property(c, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1).isEmpty();
-}
+// What the display's window manager does about frames, asked afresh each time (one may start
+// or go while the program runs).
+struct FrameSupport {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    FrameAtoms atoms;
+    bool windowManager = false; // one runs, and frames every window it is shown
+    bool request = false;       // and answers _NET_REQUEST_FRAME_EXTENTS
+};
 
-bool requestOffered(xcb_connection_t* c, xcb_window_t root)
+// Both of the root window's properties asked at once: with the atoms, two waits for the server.
+FrameSupport frameSupport()
 {
-    return property(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096)
-        .contains(atom(c, "_NET_REQUEST_FRAME_EXTENTS"));
+    FrameSupport support;
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return support;
+    support.connection = c;
+    support.root = rootWindow(c);
+    support.atoms = frameAtoms(c);
+    const xcb_get_property_cookie_t check =
+        xcb_get_property(c, 0, support.root, support.atoms.supportingCheck, XCB_ATOM_WINDOW, 0, 1);
+    const xcb_get_property_cookie_t offered =
+        xcb_get_property(c, 0, support.root, support.atoms.supported, XCB_ATOM_ATOM, 0, 4096);
+    support.windowManager = !propertyValues(c, check).isEmpty();
+    const QList<uint32_t> supported = propertyValues(c, offered);
+    support.request = support.windowManager && supported.contains(support.atoms.request);
+    return support;
 }
 
 // Ends a wait as soon as a property of the window changes, the answer among them.
@@ -98,40 +131,40 @@ private:
 
 } // namespace
 
-void askX11Frame(QWidget& window)
+void askX11Frames(const QList<QWidget*>& windows)
 {
-    xcb_connection_t* c = x11Connection();
-    if (!c)
+    const FrameSupport support = frameSupport();
+    if (!support.request)
         return;
-    const xcb_window_t root = rootWindow(c);
-    if (!windowManagerOn(c, root) || !requestOffered(c, root))
-        return;
-    xcb_client_message_event_t event = {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = static_cast<xcb_window_t>(window.winId()); // its X window, not mapped yet
-    event.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    for (QWidget* window : windows) {
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = static_cast<xcb_window_t>(window->winId()); // its X window, not mapped yet
+        event.type = support.atoms.request;
+        xcb_send_event(support.connection, 0, support.root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(support.connection);
 }
 
 std::optional<QMargins> answeredX11Frame(const QWidget& window, int timeoutMs)
 {
-    xcb_connection_t* c = x11Connection();
-    if (!c)
+    const FrameSupport support = frameSupport();
+    if (!support.connection)
         return std::nullopt;
-    const xcb_window_t root = rootWindow(c);
-    if (!windowManagerOn(c, root))
+    if (!support.windowManager)
         return QMargins(); // no window manager: no window gets a frame
-    if (!requestOffered(c, root) || !window.testAttribute(Qt::WA_WState_Created))
+    if (!support.request || !window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
 
+    xcb_connection_t* const c = support.connection;
     const auto xid = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = support.atoms.extents;
     const auto read = [&]() -> std::optional<QMargins> {
-        const QList<uint32_t> v = property(c, xid, extents, XCB_ATOM_CARDINAL, 4);
+        const QList<uint32_t> v =
+            propertyValues(c, xcb_get_property(c, 0, xid, extents, XCB_ATOM_CARDINAL, 0, 4));
         if (v.size() != 4)
             return std::nullopt;
         // Device pixels, in the order left, right, top, bottom.
@@ -162,6 +195,5 @@ std::optional<QMargins> answeredX11Frame(const QWidget& window, int timeoutMs)
 
 bool x11WindowManagerRuns()
 {
-    xcb_connection_t* c = x11Connection();
-    return c && windowManagerOn(c, rootWindow(c));
+    return frameSupport().windowManager;
 }
