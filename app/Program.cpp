@@ -14,6 +14,7 @@
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <memory>
@@ -76,7 +77,8 @@ int runGame(char* programName, const std::function<void(StartUp&)>& afterStart, 
     ClockRandomSource random;
     QtScreen screen;
     AppAboutBox about(screen);
-    const Platform platform{messages, cues, random, screen, about, [](QWidget* parent) {
+    QThreadPool listTasks;
+    const Platform platform{messages, cues, random, screen, about, listTasks, [](QWidget* parent) {
                                 return std::unique_ptr<FileDialog>(
                                     std::make_unique<QtFileDialog>(parent));
                             }};

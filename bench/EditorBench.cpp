@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -676,7 +677,8 @@ void memoryFloor(benchmark::State& state, int count)
 void assignMeasured(benchmark::State& state, int count)
 {
     const BigList& data = BigList::get(count);
-    VocabularyList list;
+    QThreadPool listTasks;
+    VocabularyList list(listTasks);
     FreezeMeter freeze;
     for (auto _ : state) {
         const auto start = Clock::now();

@@ -83,8 +83,9 @@ private:
 
 const QString EditorCore::UnnamedCaption = QStringLiteral("omasana.sto - Sanastoeditori");
 
-EditorCore::EditorCore(FileDialog& dialog, EditorFrontEnd& frontEnd, int sliceMs)
-    : m_dialog(dialog), m_frontEnd(frontEnd), m_sliceMs(sliceMs)
+EditorCore::EditorCore(FileDialog& dialog, EditorFrontEnd& frontEnd, QThreadPool& listTasks,
+                       int sliceMs)
+    : m_dialog(dialog), m_frontEnd(frontEnd), m_sliceMs(sliceMs), m_list(listTasks)
 {
     startUnnamed();
 }
@@ -170,7 +171,7 @@ void EditorCore::newList()
         // Yes and then Cancel means the user still wants the words: New stops there.
         if (offerToSave())
             saveAfterYes(Asked::ByNewOrOpen);
-        VocabularyList old;
+        VocabularyList old(m_list.tasks());
         replaceWords(WordListFields(), {}, old);
     }
     startUnnamed();
@@ -304,7 +305,7 @@ QString EditorCore::OpenFile()
     EventSlices events({}, m_sliceMs);
     const auto afterEach = [&events] { events(); };
     const auto afterChunk = [&events] { events.afterChunk(); };
-    VocabularyList old;
+    VocabularyList old(m_list.tasks());
     try {
         // Read whole into a staging list: a read that fails part-way leaves the list as it
         // was, so a later Save cannot put a partial list over the file.
@@ -331,7 +332,7 @@ void EditorCore::replaceWords(WordListFields fields, const std::function<void()>
     // between the view's begin and end of a reset, so the view never sees a list half replaced
     // and its reset costs no longer than the swap; the bytes read go once decoded. The old
     // items are left in old.
-    VocabularyList fresh;
+    VocabularyList fresh(m_list.tasks());
     if (!fields.ends.empty())
         fresh.assignMade([&fields] { return std::exchange(fields, {}).decoded(); }, afterSlice);
     if (m_watcher)

@@ -72,7 +72,9 @@ public:
     static constexpr int SliceMs = 10;
 
     // The load step: the start values. Long loops let events run sliceMs apart.
-    EditorCore(FileDialog& dialog, EditorFrontEnd& frontEnd, int sliceMs = SliceMs);
+    // The list's long tasks run in listTasks (VocabularyList).
+    EditorCore(FileDialog& dialog, EditorFrontEnd& frontEnd, QThreadPool& listTasks,
+               int sliceMs = SliceMs);
 
     const EditorState& state() const { return m_state; }
     const VocabularyList& list() const { return m_list; }

@@ -34,24 +34,6 @@ std::size_t spareFor(std::size_t items)
     return items / 16 + 64;
 }
 
-// The pool of the list's long tasks, kept on the application object, which waits for them
-// when it goes. Not Qt's global pool: the raster paint engine splits image work over that one
-// and waits for it, so a sort or a free queued there would hold a repaint as long as it runs.
-// Without an application object, or off its thread, the global pool.
-QThreadPool* taskPool()
-{
-    static constexpr char Name[] = "jorvasteListTasks";
-    QCoreApplication* const app = QCoreApplication::instance();
-    if (!app || app->thread() != QThread::currentThread())
-        return QThreadPool::globalInstance();
-    auto* pool = app->findChild<QThreadPool*>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
-    if (!pool) {
-        pool = new QThreadPool(app);
-        pool->setObjectName(QLatin1String(Name));
-    }
-    return pool;
-}
-
 // A task's start and end, as ThreadSanitizer should see them. QThreadPool hands a task to a
 // thread that may already run, and QSemaphore tells its end, inside QtCore; Debian's QtCore is
 // not built with ThreadSanitizer, which so cannot see that what one side wrote before the
@@ -81,33 +63,31 @@ std::uint32_t placeOf(std::size_t at)
     return static_cast<std::uint32_t>(at);
 }
 
-// Frees storage, in a background task when it is big: freeing a million words on the
-// window's thread would freeze it for a good part of a second. store is empty afterwards.
-// With deferred, on the event loop's thread, the task starts once the event being handled is
-// done.
-void release(VocabularyList::Storage& store, bool deferred = false) noexcept
+// Frees storage, in a task of tasks when it is big: freeing a million words on the window's
+// thread would freeze it for a good part of a second. store is empty afterwards. With
+// deferred, on the pool's own thread, the task starts once the event being handled is done
+// (a start the pool goes before is dropped, and what it holds freed, with the pool).
+void release(VocabularyList::Storage& store, QThreadPool& tasks, bool deferred = false) noexcept
 {
     const qsizetype items = std::max<qsizetype>(store.words.size(), store.keyAt.size());
     if (items >= FreeApartFrom) {
         try {
             auto owned = std::make_shared<VocabularyList::Storage>(std::move(store));
             store = VocabularyList::Storage();
-            // Nothing waits for the task but the application object, as it deletes the pool.
-            auto start = [owned = std::move(owned), trim = items >= TrimFrom]() mutable {
+            // Nothing waits for the task but the pool, as it is destroyed.
+            auto start = [&tasks, owned = std::move(owned), trim = items >= TrimFrom]() mutable {
                 handingOver(owned.get());
                 static_cast<void>(
-                    QtConcurrent::run(taskPool(), [owned = std::move(owned), trim]() mutable {
+                    QtConcurrent::run(&tasks, [owned = std::move(owned), trim]() mutable {
                         takingOver(owned.get());
                         owned.reset();
                         if (trim)
                             malloc_trim(0);
                     }));
             };
-            // A start never reached is freed with the posted event when the application
-            // object goes.
-            QCoreApplication* const app = QCoreApplication::instance();
-            if (deferred && app && app->thread() == QThread::currentThread())
-                QMetaObject::invokeMethod(app, std::move(start), Qt::QueuedConnection);
+            if (deferred && QCoreApplication::instance() &&
+                tasks.thread() == QThread::currentThread())
+                QMetaObject::invokeMethod(&tasks, std::move(start), Qt::QueuedConnection);
             else
                 start();
             return;
@@ -194,14 +174,14 @@ void waitRunning(QSemaphore& ended, const std::function<void()>& afterSlice)
 
 } // namespace
 
-VocabularyList::VocabularyList() = default;
+VocabularyList::VocabularyList(QThreadPool& tasks) : m_tasks(tasks) {}
 
 VocabularyList::~VocabularyList()
 {
     // A closing editor deletes its window right after its list: the big blocks the window
     // frees would make this thread sort out the words' small ones as the task frees them, so
     // the task waits for the deletion to end.
-    release(m_store, true);
+    release(m_store, m_tasks, true);
 }
 
 int VocabularyList::bound(const char* key, const QString& word, bool after) const
@@ -262,7 +242,7 @@ void VocabularyList::removeAt(int index)
 
 void VocabularyList::clear()
 {
-    release(m_store);
+    release(m_store, m_tasks);
 }
 
 void VocabularyList::clear(const std::function<void()>& afterSlice)
@@ -278,7 +258,7 @@ void VocabularyList::clear(const std::function<void()>& afterSlice)
             afterSlice();
         }
     } catch (...) {
-        release(old);
+        release(old, m_tasks);
         throw;
     }
 }
@@ -302,7 +282,7 @@ void VocabularyList::assignMade(const std::function<QStringList()>& makeWords,
     QSemaphore ended;
     handingOver(&ended);
     QFuture<Storage> task = QtConcurrent::run(
-        taskPool(),
+        &m_tasks,
         [&ended](QPromise<Storage>& promise, const std::function<QStringList()>& make) {
             takingOver(&ended);
             try {
@@ -331,7 +311,7 @@ void VocabularyList::assignMade(const std::function<QStringList()>& makeWords,
     // Throws what the task failed with; the list keeps its items then.
     task.waitForFinished();
     Storage old = std::exchange(m_store, task.takeResult());
-    release(old);
+    release(old, m_tasks);
 }
 
 bool VocabularyList::lessThan(const QString& a, const QString& b) const

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QThreadPool;
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -21,11 +23,11 @@
 //
 // A million words take most of a second to sort and a good part of one to free: assign sorts
 // in a Qt Concurrent task while the caller's thread lets events run, and clear and the
-// destructor free big storage in a task. The tasks run in a thread pool of their own, kept on
-// the application object, which waits for them when it is destroyed.
+// destructor free big storage in a task. The tasks run in the thread pool the list is given,
+// which must outlive it; the pool waits for them when it is destroyed.
 class VocabularyList {
 public:
-    VocabularyList();
+    explicit VocabularyList(QThreadPool& tasks);
     ~VocabularyList();
     VocabularyList(const VocabularyList&) = delete;
     VocabularyList& operator=(const VocabularyList&) = delete;
@@ -35,6 +37,8 @@ public:
     const QString& at(int index) const { return m_store.words.at(index); }
     // The items in list order.
     const QStringList& words() const { return m_store.words; }
+    // The pool the list's tasks run in; a list that takes this one's place shares it.
+    QThreadPool& tasks() const { return m_tasks; }
 
     // The index at which insert would place word: after every item that sorts before it or
     // equal to it.
@@ -80,6 +84,7 @@ private:
     // whose item sorts after it.
     int bound(const char* key, const QString& word, bool after) const;
 
+    QThreadPool& m_tasks;
     FinnishCollator m_collator;
     Storage m_store;
 };

@@ -94,8 +94,13 @@ struct PointerNotingBoxes : FakeMessageBoxes {
 struct Run {
     FakePlatform fakes;
     PointerNotingBoxes messages;
-    Platform platform{messages,     fakes.cues,  fakes.random,
-                      fakes.screen, fakes.about, fakes.platform().makeFileDialog};
+    Platform platform{messages,
+                      fakes.cues,
+                      fakes.random,
+                      fakes.screen,
+                      fakes.about,
+                      fakes.listTasks,
+                      fakes.platform().makeFileDialog};
     RunData run;
     StartUp startUp{run, platform};
 
@@ -468,8 +473,13 @@ void TestStartUp::firstRunCentresOnTheFrame()
     FramingScreen screen;
     screen.answers = answers;
     screen.frame = frame;
-    Platform platform{fakes.messages, fakes.cues,  fakes.random,
-                      screen,         fakes.about, fakes.platform().makeFileDialog};
+    Platform platform{fakes.messages,
+                      fakes.cues,
+                      fakes.random,
+                      screen,
+                      fakes.about,
+                      fakes.listTasks,
+                      fakes.platform().makeFileDialog};
     RunData run;
     StartUp startUp(run, platform);
     QVERIFY(startUp.Main());

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <deque>
@@ -73,12 +74,13 @@ struct Core {
     QList<DialogUse> uses;
     FakeFileDialog dialog{script, uses};
     FakeFrontEnd frontEnd;
+    QThreadPool listTasks;
     EditorCore core;
     WordTable table;
     ClosingResult closing;
     int code = 0;
 
-    explicit Core(int sliceMs = 10) : core(dialog, frontEnd, sliceMs) {}
+    explicit Core(int sliceMs = 10) : core(dialog, frontEnd, listTasks, sliceMs) {}
 
     QString path(const QString& name) const { return dir.filePath(name); }
     const EditorState& state() const { return core.state(); }

@@ -9,6 +9,7 @@
 #include <QCollator>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <algorithm>
@@ -63,6 +64,10 @@ private slots:
     void swapExchangesWholeLists();
     void clearBetweenSlices_data();
     void clearBetweenSlices();
+
+private:
+    // Where the lists' tasks run; every list of a test is gone before it.
+    QThreadPool tasks;
 };
 
 void TestVocabularyList::finnishOrder_data()
@@ -94,10 +99,10 @@ void TestVocabularyList::finnishOrder()
 {
     QFETCH(QStringList, words);
     QFETCH(QStringList, sorted);
-    VocabularyList byAssign;
+    VocabularyList byAssign(tasks);
     byAssign.assign(words);
     QCOMPARE(byAssign.words(), sorted);
-    VocabularyList byInsert;
+    VocabularyList byInsert(tasks);
     for (const QString& word : words)
         byInsert.insert(word);
     QCOMPARE(byInsert.words(), sorted);
@@ -152,14 +157,14 @@ void TestVocabularyList::keysCompareAsQCollator()
         const int byQt = qt.compare(a, b);
         return byQt != 0 ? byQt < 0 : a < b;
     });
-    VocabularyList list;
+    VocabularyList list(tasks);
     list.assign(words);
     QCOMPARE(list.words(), expected);
 }
 
 void TestVocabularyList::insertKeepsOrderAndRepeats()
 {
-    VocabularyList list;
+    VocabularyList list(tasks);
     QCOMPARE(list.insert(QStringLiteral("kissa")), 0);
     QCOMPARE(list.insert(QStringLiteral("auto")), 0);
     QCOMPARE(list.insert(QStringLiteral("kissa")), 2);
@@ -182,7 +187,7 @@ void TestVocabularyList::insertAgreesWithAssign_data()
         repeats << (i % 3 == 0 ? "Kissa" : i % 3 == 1 ? "kissa" : "äiti");
     QTest::newRow("three words repeated, two threads") << repeats;
     QStringList sorted = distinctWords(9000);
-    VocabularyList order;
+    VocabularyList order(tasks);
     order.assign(sorted);
     sorted = order.words();
     QTest::newRow("already sorted") << sorted;
@@ -193,9 +198,9 @@ void TestVocabularyList::insertAgreesWithAssign_data()
 void TestVocabularyList::insertAgreesWithAssign()
 {
     QFETCH(QStringList, words);
-    VocabularyList byAssign;
+    VocabularyList byAssign(tasks);
     byAssign.assign(words);
-    VocabularyList byInsert;
+    VocabularyList byInsert(tasks);
     for (const QString& word : words)
         byInsert.insert(word);
     QCOMPARE(byInsert.words(), byAssign.words());
@@ -206,7 +211,7 @@ void TestVocabularyList::insertAgreesWithAssign()
 
 void TestVocabularyList::removeAndClear()
 {
-    VocabularyList list;
+    VocabularyList list(tasks);
     list.assign({"c", "a", "b"});
     list.removeAt(1);
     QCOMPARE(list.words(), (QStringList{"a", "c"}));
@@ -222,7 +227,7 @@ void TestVocabularyList::largeListStaysQuick()
     QStringList words;
     for (int i = 0; i < 32767; ++i)
         words << QString::number(i * 7919 % 32767, 26).replace(QLatin1Char('0'), QChar(u'ä'));
-    VocabularyList list;
+    VocabularyList list(tasks);
     QElapsedTimer sortTimer;
     sortTimer.start();
     list.assign(words);
@@ -251,7 +256,7 @@ void TestVocabularyList::throwingAfterSliceKeepsTheList()
     // A pending exit stops the work; the list keeps what it held and takes work again.
     QFETCH(QStringList, before);
     QFETCH(int, throwAtCall);
-    VocabularyList list;
+    VocabularyList list(tasks);
     list.assign(before);
     const QStringList held = list.words();
     const QStringList words = distinctWords(200000);
@@ -272,7 +277,7 @@ void TestVocabularyList::throwingAfterSliceKeepsTheList()
     QCOMPARE(list.words(), held);
 
     list.assign(scrambledWords(5000));
-    VocabularyList byInsert;
+    VocabularyList byInsert(tasks);
     for (const QString& word : scrambledWords(5000))
         byInsert.insert(word);
     QCOMPARE(list.words(), byInsert.words());
@@ -281,7 +286,7 @@ void TestVocabularyList::throwingAfterSliceKeepsTheList()
 void TestVocabularyList::afterSliceRunsOnTheCallersThread()
 {
     // afterSlice lets the caller's events run, so it must never run on a thread of the sort.
-    VocabularyList list;
+    VocabularyList list(tasks);
     QThread* const caller = QThread::currentThread();
     int calls = 0;
     int elsewhere = 0;
@@ -301,7 +306,7 @@ void TestVocabularyList::wordsMadeInTheTask()
 {
     // The words are made on the task's thread, and sorted as assign sorts them; a failure
     // there passes on to the caller and leaves the list as it was.
-    VocabularyList list;
+    VocabularyList list(tasks);
     const QStringList held = {"öljy", "auto"};
     list.assign(held);
     QThread* const caller = QThread::currentThread();
@@ -318,7 +323,7 @@ void TestVocabularyList::wordsMadeInTheTask()
 
     const QStringList words = scrambledWords(5000);
     list.assignMade([&words] { return words; });
-    VocabularyList byAssign;
+    VocabularyList byAssign(tasks);
     byAssign.assign(words);
     QCOMPARE(list.words(), byAssign.words());
 }
@@ -330,7 +335,7 @@ void TestVocabularyList::bigListClearedAndDestroyed()
     const QStringList words = distinctWords(60000);
     QStringList shared;
     {
-        VocabularyList list;
+        VocabularyList list(tasks);
         list.assign(words);
         shared = list.words();
         list.clear();
@@ -352,7 +357,7 @@ void TestVocabularyList::bigListClearedAndDestroyed()
     std::sort(kept.begin(), kept.end());
     QCOMPARE(kept, given);
 
-    auto owned = std::make_unique<VocabularyList>();
+    auto owned = std::make_unique<VocabularyList>(tasks);
     owned->assign(words);
     const QString first = owned->at(0);
     const QString last = owned->at(owned->size() - 1);
@@ -365,9 +370,9 @@ void TestVocabularyList::swapExchangesWholeLists()
 {
     // A list filled aside and swapped in keeps working as the one it replaced: keys and words
     // go together.
-    VocabularyList shown;
+    VocabularyList shown(tasks);
     shown.assign({"öljy", "auto"});
-    VocabularyList aside;
+    VocabularyList aside(tasks);
     aside.assign(distinctWords(20000));
     const QStringList filled = aside.words();
     shown.swap(aside);
@@ -400,7 +405,7 @@ void TestVocabularyList::clearBetweenSlices()
     QFETCH(int, items);
     QFETCH(bool, shared);
     QFETCH(int, throwAt);
-    VocabularyList list;
+    VocabularyList list(tasks);
     list.assign(distinctWords(items));
     const QStringList sorted = shared ? list.words() : QStringList();
     int calls = 0;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
+#include <QThreadPool>
 #include <QtEndian>
 #include <QtTest>
 
@@ -121,7 +122,8 @@ void tst_ShippedFiles::vocabularyWords()
 
     // The editor keeps its list in Finnish collation order; the file must already be in it, so
     // that opening it in the editor and saving it again changes nothing.
-    VocabularyList editorList;
+    QThreadPool listTasks;
+    VocabularyList editorList(listTasks);
     editorList.assign(words);
     const QStringList sorted = editorList.words();
     for (qsizetype i = 0; i < words.size(); ++i)

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <deque>
 #include <functional>
@@ -69,13 +70,14 @@ struct FakePlatform {
     ScriptedRandom random;
     FakeScreen screen;
     FakeAboutBox about;
+    QThreadPool listTasks;
     DialogScript dialogAnswers;
     QList<DialogUse> dialogUses;
     int dialogsCreated = 0;
 
     Platform platform()
     {
-        return Platform{messages, cues, random, screen, about, [this](QWidget*) {
+        return Platform{messages, cues, random, screen, about, listTasks, [this](QWidget*) {
                             ++dialogsCreated;
                             return std::unique_ptr<FileDialog>(
                                 std::make_unique<FakeFileDialog>(dialogAnswers, dialogUses));

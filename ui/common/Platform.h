@@ -9,6 +9,7 @@ class FileDialog;
 class MessageBoxes;
 class RandomSource;
 class Screen;
+class QThreadPool;
 class QWidget;
 
 // Everything a window needs from outside itself. The program passes the real
@@ -19,6 +20,11 @@ struct Platform {
     RandomSource& random;
     Screen& screen;
     AboutBox& about;
+    // Where the editor's long list tasks (sorting, freeing) run: not Qt's global pool, whose
+    // threads the raster paint engine splits image work over and waits for, so that a sort or a
+    // free queued there would hold a repaint as long as it runs. It outlives every window, and
+    // waits for the tasks still running when it goes.
+    QThreadPool& listTasks;
     // Each window creates its own file dialog instance (the game window once, the editor per
     // opening); parent is the window that owns it.
     std::function<std::unique_ptr<FileDialog>(QWidget* parent)> makeFileDialog;

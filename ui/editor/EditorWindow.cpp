@@ -30,7 +30,8 @@ EditorWindow::EditorWindow(RunData& run, const Platform& platform, EditorHost& h
                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_run(run), m_platform(platform), m_host(host), m_ui(*this, platform.screen.logicalDpi()),
-      m_dialog(platform.makeFileDialog(this)), m_core(*m_dialog, *this, sliceMs),
+      m_dialog(platform.makeFileDialog(this)),
+      m_core(*m_dialog, *this, platform.listTasks, sliceMs),
       m_model(std::make_unique<VocabularyModel>(m_core.list())),
       m_guard(m_platform.messages, *this, [this] {
           setReading(false);

@@ -174,7 +174,7 @@ void TestEditorClosing::fullTable()
     QCOMPARE(f.run.table.WordCount, 32767);
     QVERIFY(f.fake.messages.informed.isEmpty());
     QStringList sorted = words;
-    VocabularyList order;
+    VocabularyList order(f.fake.listTasks);
     order.assign(sorted);
     sorted = order.words();
     QCOMPARE(f.run.table.entry(0), sorted.first());
@@ -193,7 +193,7 @@ void TestEditorClosing::moreThanTheTableHolds()
     QCOMPARE(f.fake.messages.informed,
              QStringList{QStringLiteral(
                  "Sanastossa on 32770 sanaa; peliin mahtuu 32767. 3 sanaa jäi pois.")});
-    VocabularyList order;
+    VocabularyList order(f.fake.listTasks);
     order.assign(words);
     const QStringList sorted = order.words();
     QCOMPARE(f.run.table.entry(32766), sorted.at(32766));

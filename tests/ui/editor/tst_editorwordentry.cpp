@@ -424,8 +424,9 @@ void TestEditorWordEntry::everyCommandIsGuarded()
     about.code = thrown;
     FakePlatform fake;
     Platform platform = fake.platform();
-    const Platform throwing{platform.messages, platform.cues, platform.random,
-                            platform.screen,   about,         platform.makeFileDialog};
+    const Platform throwing{platform.messages,      platform.cues, platform.random,
+                            platform.screen,        about,         platform.listTasks,
+                            platform.makeFileDialog};
     RunData run;
     FakeHost host;
     QPointer<EditorWindow> editor = EditorWindow::openOver(run, throwing, host);
@@ -438,8 +439,9 @@ void TestEditorWordEntry::everyCommandIsGuarded()
         struct ExitInQuestion : FakeMessageBoxes {
             bool askToSave(QWidget*) override { throw Failure(FailureCode::ExitRequested); }
         } messages;
-        const Platform exiting{messages,        platform.cues, platform.random,
-                               platform.screen, about,         platform.makeFileDialog};
+        const Platform exiting{
+            messages, platform.cues,      platform.random,        platform.screen,
+            about,    platform.listTasks, platform.makeFileDialog};
         QPointer<EditorWindow> second = EditorWindow::openOver(run, exiting, host);
         second->findChild<QLineEdit*>(QStringLiteral("txtSana"))->setText(QStringLiteral("ab"));
         second->findChild<QPushButton*>(QStringLiteral("cmdLisää"))->click();

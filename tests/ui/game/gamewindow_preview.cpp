@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -44,7 +45,8 @@ int main(int argc, char* argv[])
     Middle random;
     QtScreen screen;
     NoAbout about;
-    const Platform platform{messages, cues, random, screen, about, [](QWidget* parent) {
+    QThreadPool listTasks;
+    const Platform platform{messages, cues, random, screen, about, listTasks, [](QWidget* parent) {
                                 return std::unique_ptr<FileDialog>(
                                     std::make_unique<QtFileDialog>(parent));
                             }};

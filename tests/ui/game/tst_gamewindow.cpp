@@ -584,8 +584,9 @@ void TestGameWindow::unexpectedExceptionIsReported()
     run.table.fill(Words);
     FakePlatform fakes;
     Platform platform = fakes.platform();
-    const Platform throwing{platform.messages, platform.cues, platform.random,
-                            platform.screen,   about,         platform.makeFileDialog};
+    const Platform throwing{platform.messages,      platform.cues, platform.random,
+                            platform.screen,        about,         platform.listTasks,
+                            platform.makeFileDialog};
     GameWindow window(run, throwing);
     window.findChild<QAction*>(QStringLiteral("mnuTietoja"))->trigger();
     QCOMPARE(fakes.messages.informed, QStringList{"Tapahtui virhe. Virhekoodi on 51"});
