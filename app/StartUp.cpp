@@ -39,7 +39,7 @@ void StartUp::placeSplash()
     const QSize outer = outerSize(*m_splash, frame);
     const QPointF at = centredOnScreen(
         m_platform.screen, QSizeF(twips.twips(outer.width()), twips.twips(outer.height())));
-    m_splash->move(twips.px(at.x()), twips.px(at.y()));
+    moveOuter(*m_splash, QPoint(twips.px(at.x()), twips.px(at.y())), frame);
 }
 
 void StartUp::placeGameWindow()

@@ -24,6 +24,14 @@ QSize outerSize(const QWidget& window, const QMargins& assumed)
     return window.size().grownBy(known.isNull() ? assumed : known);
 }
 
+void moveOuter(QWidget& window, const QPoint& outerTopLeft, const QMargins& frame)
+{
+    if (window.testAttribute(Qt::WA_WState_Created) && !window.isVisible() && !frame.isNull())
+        window.setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), window.size()));
+    else
+        window.move(outerTopLeft);
+}
+
 QPoint centredOver(const QRect& over, const QSize& outer)
 {
     return QPoint(over.left() + over.width() / 2 - outer.width() / 2,

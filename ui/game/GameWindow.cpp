@@ -273,7 +273,7 @@ void GameWindow::moveOuterTwips(double left, double top)
 {
     const Twips twips(m_platform.screen.logicalDpi());
     m_placedAt = QPoint(twips.px(left), twips.px(top));
-    move(m_placedAt);
+    moveOuter(*this, m_placedAt, m_assumedFrame);
 }
 
 double GameWindow::outerLeftTwips() const

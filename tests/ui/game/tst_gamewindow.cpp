@@ -102,6 +102,8 @@ private slots:
     void layoutInTwips();
     void focusOnNewWordWhenShown();
     void outerPositionInTwips();
+    void placedInsideTheToldFrame_data();
+    void placedInsideTheToldFrame();
     void cuePathsStayInTheStartDirectory();
     void everyWayOfClosingRunsTheExitStep_data();
     void everyWayOfClosingRunsTheExitStep();
@@ -492,6 +494,42 @@ void TestGameWindow::focusOnNewWordWhenShown()
     // First in the tab order: the letters follow it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.find("cmdA"));
+}
+
+void TestGameWindow::placedInsideTheToldFrame_data()
+{
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QMargins>("told");
+    QTest::addColumn<bool>("byTold");
+
+    // A made window whose frame was told: the client area goes inside that frame, whatever
+    // frame Qt counts (on X11, none yet while its window events are on their way).
+    QTest::newRow("made, frame told") << true << QMargins(1, 20, 2, 3) << true;
+    // Otherwise Qt places it by the frame it counts, at once or once shown.
+    QTest::newRow("made, no frame told") << true << QMargins() << false;
+    QTest::newRow("not made") << false << QMargins(1, 20, 2, 3) << false;
+}
+
+void TestGameWindow::placedInsideTheToldFrame()
+{
+    QFETCH(bool, made);
+    QFETCH(QMargins, told);
+    QFETCH(bool, byTold);
+
+    RunData run;
+    FakePlatform fakes;
+    fakes.screen.dpi = 120; // 12 twips to the pixel
+    GameWindow window(run, fakes.platform());
+    if (made)
+        static_cast<void>(window.winId());
+    const QSize size = window.size();
+    window.setAssumedFrame(told);
+    window.moveOuterTwips(1200, 2400);
+    if (byTold)
+        QCOMPARE(window.geometry().topLeft(), QPoint(100 + told.left(), 200 + told.top()));
+    else
+        QCOMPARE(window.frameGeometry().topLeft(), QPoint(100, 200));
+    QCOMPARE(window.size(), size);
 }
 
 void TestGameWindow::outerPositionInTwips()
