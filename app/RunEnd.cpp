@@ -69,7 +69,7 @@ void RunEnd::commitSessionData()
     const QString path = exitSettingsPath(m_run);
     const SettingsValues values = exitSettingsValues(m_run, *m_window);
     m_committed.reset();
-    if (writeSettings(true) == 0) {
+    if (writeSettings() == 0) {
         m_committed.emplace(path, values);
         m_run.VocabularyPath = inPlay;
         return;
@@ -107,9 +107,7 @@ void RunEnd::quitting()
 void RunEnd::report(QWidget* parent, const QString& text)
 {
     if (m_terminationRequested) {
-        const QByteArray line =
-            QCoreApplication::applicationName().toLocal8Bit() + ": " + text.toLocal8Bit() + '\n';
-        std::fputs(line.constData(), stderr);
+        std::fputs(standardErrorLine(text).toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
         return;
     }
@@ -127,10 +125,10 @@ int RunEnd::writeOnce()
             now.ExeDir == then.ExeDir)
             return 0;
     }
-    return writeSettings(true);
+    return writeSettings();
 }
 
-int RunEnd::writeSettings(bool report)
+int RunEnd::writeSettings()
 {
     std::optional<Failure> failed;
     try {
@@ -141,13 +139,11 @@ int RunEnd::writeSettings(bool report)
     } catch (...) {
         failed = Failure(FailureCode::InternalError, exitSettingsPath(m_run));
     }
-    if (report) {
-        const QString text = exitFailureText(*failed, exitSettingsPath(m_run));
-        // The exit step holds the hourglass; the message wants an answer, so over it the
-        // pointer is the ordinary one.
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-        this->report(m_window, text);
-        QGuiApplication::restoreOverrideCursor();
-    }
+    const QString text = exitFailureText(*failed, exitSettingsPath(m_run));
+    // The exit step holds the hourglass; the message wants an answer, so over it the pointer
+    // is the ordinary one.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    report(m_window, text);
+    QGuiApplication::restoreOverrideCursor();
     return 1;
 }

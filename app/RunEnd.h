@@ -59,8 +59,8 @@ public:
 private:
     void closeForExit();
     void quitting();
-    int writeOnce(); // the exit's write, unless the session's write already holds the same
-    int writeSettings(bool report);
+    int writeOnce();     // the exit's write, unless the session's write already holds the same
+    int writeSettings(); // reports a failure
 
     RunData& m_run;
     const Platform& m_platform;

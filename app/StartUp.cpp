@@ -90,13 +90,13 @@ void StartUp::setDefaultVocabularyItem()
     m_window->setStartUpDefaultItem(m_run.VocabularyPath);
 }
 
-void StartUp::settings()
+void StartUp::settings(bool exist)
 {
     // ProgramDir is taken afresh from the current directory inside the settings steps.
-    if (!QFile::exists(SettingsFileName))
-        CreateSettings(m_run, *m_window, m_platform.screen);
-    else
+    if (exist)
         ReadSettings(m_run, *m_window, m_platform.screen);
+    else
+        CreateSettings(m_run, *m_window, m_platform.screen);
 }
 
 void StartUp::caption()
@@ -131,9 +131,9 @@ bool StartUp::Main()
         // A path that the settings file cannot hold is refused before any file is written.
         if (!storableInSettings(ProgramDir()))
             return fail(unstorableFolderText(QDir::currentPath()));
-        stage = QFile::exists(SettingsFileName) ? StartUpStage::ReadingSettings
-                                                : StartUpStage::CreatingSettings;
-        settings();
+        const bool settingsExist = QFile::exists(SettingsFileName);
+        stage = settingsExist ? StartUpStage::ReadingSettings : StartUpStage::CreatingSettings;
+        settings(settingsExist);
         stage = StartUpStage::Other;
         caption();
         stage = StartUpStage::LoadingVocabulary;

@@ -47,7 +47,7 @@ private:
     void placeSplash();
     void placeGameWindow();
     void showSplash();
-    void settings();
+    void settings(bool exist);
     void caption();
     void load();
     void setDefaultVocabularyItem();

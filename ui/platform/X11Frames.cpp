@@ -3,7 +3,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QList>
@@ -184,8 +183,7 @@ std::optional<QMargins> answeredX11Frame(const QWidget& window, int timeoutMs)
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(timeoutMs);
-    const QDeadlineTimer until(timeoutMs);
-    while (!frame && !until.hasExpired()) {
+    while (!frame && deadline.isActive()) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         frame = read();
     }

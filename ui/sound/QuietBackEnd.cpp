@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -44,8 +45,8 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
         return;
     if (const QtMessageHandler forward = g_forward.load())
         forward(type, context, text);
-    else
-        qt_message_output(type, context, text);
+    else // the moment between installing and keeping the one before: Qt's own line
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
 } // namespace
