@@ -57,18 +57,48 @@ bool holdsOpen(const QProcess& program, const QString& path)
     return false;
 }
 
-// Whether the process holds the file at path open, watched closely: a vocabulary's load is
-// seen from the moment it opens the file. A vocabulary must be a regular file, so the load
-// cannot be held open from outside; a large one keeps it open long enough to be seen.
-bool waitUntilHeldOpen(const QProcess& program, const QString& path, bool open)
+// The bytes the process has read through read() and its kin, from any file.
+qint64 bytesRead(const QProcess& program)
 {
+    const QByteArray io = readFile(QStringLiteral("/proc/%1/io").arg(program.processId()));
+    const qsizetype at = io.indexOf("rchar:");
+    return at < 0 ? -1 : io.mid(at + 6, io.indexOf('\n', at) - at - 6).trimmed().toLongLong();
+}
+
+enum class LoadWatch { Caught, Missed, NotSeen };
+
+// Watches, closely, for the load of the vocabulary at path: caught with the file open, missed
+// (the program read all its bytes and closed it between two looks, as a busy machine may let
+// a short load do), or not seen before the program ended or the patience ran out. A
+// vocabulary must be a regular file, so the load cannot be held open from outside; a large
+// one keeps it open long enough to be seen.
+LoadWatch watchLoad(const QProcess& program, const QString& path)
+{
+    const qint64 size = QFileInfo(path).size();
     QDeadlineTimer deadline(Patience);
-    while (!deadline.hasExpired()) {
-        if (holdsOpen(program, path) == open)
-            return true;
-        if (program.state() != QProcess::Running)
-            return false;
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        if (holdsOpen(program, path))
+            return LoadWatch::Caught;
+        if (bytesRead(program) >= size)
+            return LoadWatch::Missed;
         ::usleep(200);
+    }
+    return LoadWatch::NotSeen;
+}
+
+// Starts the program in dir and watches until its load of the vocabulary at path is seen
+// open. A load missed is started again, so that the test surely meets it.
+bool startAndCatchLoad(QProcess& program, const QString& dir, const QString& path)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        start(program, dir);
+        if (!program.waitForStarted(Patience))
+            return false;
+        const LoadWatch watch = watchLoad(program, path);
+        if (watch != LoadWatch::Missed)
+            return watch == LoadWatch::Caught;
+        program.kill();
+        program.waitForFinished(Patience);
     }
     return false;
 }
@@ -216,9 +246,7 @@ void TestProgramRun::terminationWritesSettings()
     for (int attempt = 0;; ++attempt) {
         QVERIFY2(attempt < 5, "the load was never caught open");
         QFile::remove(ini);
-        start(program, dir.path());
-        QVERIFY(program.waitForStarted(Patience));
-        QVERIFY(waitUntilHeldOpen(program, dic, true));
+        QVERIFY(startAndCatchLoad(program, dir.path(), dic));
         sendSignal(program, SIGSTOP);
         QTRY_VERIFY_WITH_TIMEOUT(
             readFile(QStringLiteral("/proc/%1/stat").arg(program.processId())).contains(") T "),
@@ -245,7 +273,7 @@ void TestProgramRun::terminationWritesSettings()
         sendSignal(program, SIGCONT);
         // Once the file is closed start-up runs to the first word without letting events
         // run, so the signal meets the game in play.
-        QVERIFY(waitUntilHeldOpen(program, dic, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(program, dic), Patience);
         QCOMPARE(program.state(), QProcess::Running);
         QCOMPARE(readFile(ini), QByteArray("merkki"));
         terminate(program);
@@ -277,15 +305,14 @@ void TestProgramRun::terminationEndsTheLoadAtOnce()
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("jorva95.ini"));
     const QString dic = dir.filePath(QStringLiteral("oma.sto"));
-    // Some seconds of loading: the signal comes early in it.
+    // Far more fields than the table holds, so that the signal comes early in the load (some
+    // tens of ms here; tst_slowmedium slows the reads to meet every part of a load).
     writeFile(dic, largeVocabulary(40000000));
     const QByteArray settings = "[Main]\r\nTop=300\r\nLeft=600\r\nSanasto=" + dic.toUtf8() +
                                 "\r\nExeDir=" + dir.path().toUtf8() + "/\r\n";
     writeFile(ini, "; " + settings); // rewritten at exit without the first line
     QProcess program;
-    start(program, dir.path());
-    QVERIFY(program.waitForStarted(Patience));
-    QVERIFY(waitUntilHeldOpen(program, dic, true));
+    QVERIFY(startAndCatchLoad(program, dir.path(), dic));
     QElapsedTimer clock;
     clock.start();
     terminate(program);
@@ -605,15 +632,13 @@ void TestProgramRun::signalStormEndsWithStatusZero()
             said += program.readAllStandardOutput();
         }
         QVERIFY2(said.contains(mark), said.constData());
+    } else if (during == QLatin1String("load")) {
+        QVERIFY(startAndCatchLoad(program, dir.path(), dic));
     } else {
         start(program, dir.path());
         QVERIFY(program.waitForStarted(Patience));
-        if (during == QLatin1String("load")) {
-            QVERIFY(waitUntilHeldOpen(program, dic, true));
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
-            QTest::qWait(300);
-        }
+        QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
+        QTest::qWait(300);
     }
 
     signalStorm(program, count);
