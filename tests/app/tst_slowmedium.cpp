@@ -104,7 +104,8 @@ void TestSlowMedium::terminationEndsTheRun()
     program.setWorkingDirectory(dir.path());
     program.setProgram(QStringLiteral(JORVASTE95_BINARY));
     // Stopped as soon as the vocabulary is open, so the tracer is in place early in the load. On
-    // a busy machine a short load can end before it is seen open: the run then starts again.
+    // a busy machine a short load can end before it is seen open, or run on to its end before
+    // the stop takes: the run then starts again.
     qint64 pid = 0;
     QString fd;
     for (int attempt = 0; attempt < 5 && fd.isEmpty(); ++attempt) {
@@ -119,9 +120,16 @@ void TestSlowMedium::terminationEndsTheRun()
         while ((fd = descriptorOf(pid, dic)).isEmpty() && !deadline.hasExpired() &&
                program.state() == QProcess::Running)
             ::usleep(100);
+        if (fd.isEmpty())
+            continue;
+        ::kill(static_cast<pid_t>(pid), SIGSTOP);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readFile(QStringLiteral("/proc/%1/stat").arg(pid)).contains(") T "), Patience);
+        // Room left for the chunk or two the load may read before the first check below.
+        if (descriptorOf(pid, dic) != fd || readPosition(pid, fd) + 2 * Chunk >= before)
+            fd.clear();
     }
     QVERIFY(!fd.isEmpty());
-    ::kill(static_cast<pid_t>(pid), SIGSTOP);
 
     // From here on every read of the vocabulary waits 0.3 s first (-P: only the calls on it).
     QProcess tracer;
