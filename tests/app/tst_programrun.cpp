@@ -713,7 +713,7 @@ void TestProgramRun::waylandKeepsThePosition()
     QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program), Patience);
     // Shown and mapped by the compositor before the run ends.
     QTest::qWait(1000);
-    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
     terminate(program);
     QVERIFY(program.waitForFinished(Patience));
     QCOMPARE(program.exitCode(), 0);
