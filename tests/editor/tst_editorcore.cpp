@@ -80,6 +80,10 @@ struct Core {
     ClosingResult closing;
     int code = 0;
 
+    // A slice that no short command outlasts, however busy the machine is: such a command
+    // lets no events run.
+    static constexpr int LongSliceMs = 60000;
+
     explicit Core(int sliceMs = 10) : core(dialog, frontEnd, listTasks, sliceMs) {}
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -419,7 +423,7 @@ void TestEditorCore::longSearchRunsEventsWhileBusy()
     QCOMPARE(c.frontEnd.log, (QStringList{"busy", "idle"}));
 
     // A short search lets no events run and never makes the window busy.
-    Core quick;
+    Core quick(Core::LongSliceMs);
     quick.run({"add kissa", "add koira"});
     QCOMPARE(quick.frontEnd.log, QStringList{});
 }
@@ -440,7 +444,7 @@ void TestEditorCore::longReadAndWriteRunEventsWhileBusy()
     QFETCH(QString, command);
     QFETCH(QStringList, busyLog);
     for (const int count : {300, 2}) {
-        Core c(count > 2 ? 0 : EditorCore::SliceMs);
+        Core c(count > 2 ? 0 : Core::LongSliceMs);
         const QStringList words = letterWords(count);
         c.write(QStringLiteral("iso.sto"), wordListBytes(words));
         c.run({"choose iso.sto", "open"});

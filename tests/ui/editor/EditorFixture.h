@@ -57,6 +57,8 @@ struct EditorFixture {
     QTemporaryDir dir;
 
     // sliceMs 0 lets a long loop run events every few items, however fast it is.
+    // LongSliceMs lets a short one run none, however busy the machine is.
+    static constexpr int LongSliceMs = 60000;
     explicit EditorFixture(int sliceMs = EditorCore::SliceMs)
     {
         editor = EditorWindow::openOver(run, fake.platform(), host, sliceMs);

@@ -254,9 +254,8 @@ void TestEditorFiles::openRunsBusyWithTheStandInList()
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(f.items().size(), words.size());
 
-    // An Open within one slice lets no events run, so none can reach the window meanwhile. The
-    // slice is a long one here, which no busy machine stretches the short Open past.
-    EditorFixture quick(60000);
+    // An Open within one slice lets no events run, so none can reach the window meanwhile.
+    EditorFixture quick(EditorFixture::LongSliceMs);
     bool seenQuick = false;
     QTimer::singleShot(0, quick.editor, [&] { seenQuick = true; });
     quick.open(quick.writeFile(QStringLiteral("b.sto"), "yksi\r\nkaksi\r\n"));

@@ -334,7 +334,7 @@ void TestEditorWordEntry::shortSearchKeepsTheWindowAsItIs()
 {
     // A search within one time slice lets no events run, so nothing can reach the window and
     // it is never disabled; the long search goes busy (tst_editorcore).
-    EditorFixture f;
+    EditorFixture f(EditorFixture::LongSliceMs);
     f.addAll({"auto", "kissa"});
     bool ran = false;
     QTimer::singleShot(0, f.editor, [&] { ran = true; });
