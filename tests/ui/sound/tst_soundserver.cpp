@@ -254,8 +254,15 @@ void TestSoundServer::cuesNeverHoldTheWindowWhileTheServerIsSilent()
           longestPause);
     QVERIFY2(longestCall < 100, qPrintable(QString::number(longestCall)));
     // Held by the server, the loop would stop for good (the client library gives up on an
-    // answer after 30 s); the bound leaves room for a busy machine.
-    QVERIFY2(longestPause < 500, qPrintable(QString::number(longestPause)));
+    // answer after 30 s); the bound leaves room for a busy machine. Under ThreadSanitizer the
+    // loop also waits while the sanitizer names the frames of a report to match them against
+    // its suppressions, some hundreds of ms on a loaded machine.
+#if defined(__SANITIZE_THREAD__)
+    constexpr qint64 pauseBound = 3000;
+#else
+    constexpr qint64 pauseBound = 500;
+#endif
+    QVERIFY2(longestPause < pauseBound, qPrintable(QString::number(longestPause)));
     // The sound thread waits for the server, and its end does not wait for it.
     QVERIFY(seen().isEmpty());
     QElapsedTimer ending;
