@@ -5,11 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-class QThreadPool;
-
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+class QThreadPool;
 
 // The editor's word list, kept in Finnish alphabetical order (a-z, then å, ä, ö; a lower-case
 // word before the same word capitalised; FinnishCollator). Items that differ only in case or

@@ -2,11 +2,10 @@
 // the game within seconds at a bounded peak memory, and the run then ends normally.
 
 #include "FileBytes.h"
+#include "ProcessFiles.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,23 +19,14 @@ constexpr qint64 GiB = 1024LL * 1024 * 1024;
 
 bool holdsOpen(const QProcess& program, const QString& path)
 {
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(program.processId()));
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QStringList names = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        if (QFile::symLinkTarget(fds.filePath(name)) == target)
-            return true;
-    return false;
+    return !descriptorOf(program.processId(), path).isEmpty();
 }
 
 // The process's peak resident memory in KiB, from /proc.
 qint64 peakKiB(const QProcess& program)
 {
-    const QByteArray status = readFile(QStringLiteral("/proc/%1/status").arg(program.processId()));
-    for (const QByteArray& line : status.split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
+    const QByteArray peak = procField(program.processId(), QStringLiteral("status"), "VmHWM");
+    return peak.isEmpty() ? -1 : peak.split(' ').first().toLongLong();
 }
 
 } // namespace

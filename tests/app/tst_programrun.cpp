@@ -11,6 +11,7 @@
 
 #include "FileBytes.h"
 #include "FullDisk.h"
+#include "ProcessFiles.h"
 
 #include <cerrno>
 #include <csignal>
@@ -46,23 +47,14 @@ void terminate(const QProcess& program)
 // Whether the process holds a descriptor of the file at path.
 bool holdsOpen(const QProcess& program, const QString& path)
 {
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(program.processId()));
-    // A folder name that is not UTF-8 has no canonical text; both sides then hold Qt's text.
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    const QString target = canonical.isEmpty() ? path : canonical;
-    const QStringList names = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        if (QFile::symLinkTarget(fds.filePath(name)) == target)
-            return true;
-    return false;
+    return !descriptorOf(program.processId(), path).isEmpty();
 }
 
 // The bytes the process has read through read() and its kin, from any file.
 qint64 bytesRead(const QProcess& program)
 {
-    const QByteArray io = readFile(QStringLiteral("/proc/%1/io").arg(program.processId()));
-    const qsizetype at = io.indexOf("rchar:");
-    return at < 0 ? -1 : io.mid(at + 6, io.indexOf('\n', at) - at - 6).trimmed().toLongLong();
+    const QByteArray read = procField(program.processId(), QStringLiteral("io"), "rchar");
+    return read.isEmpty() ? -1 : read.toLongLong();
 }
 
 enum class LoadWatch { Caught, Missed, NotSeen };
@@ -139,13 +131,8 @@ void removeTree(const QByteArray& path)
 // Whether the program catches SIGTERM, so that a signal from now on goes to its exit step.
 bool handlesTermination(const QProcess& program)
 {
-    const QByteArray status = readFile(QStringLiteral("/proc/%1/status").arg(program.processId()));
-    const qsizetype at = status.indexOf("\nSigCgt:");
-    if (at < 0)
-        return false;
-    const qulonglong caught = status.mid(at + 8, status.indexOf('\n', at + 1) - at - 8)
-                                  .trimmed()
-                                  .toULongLong(nullptr, 16);
+    const qulonglong caught =
+        procField(program.processId(), QStringLiteral("status"), "SigCgt").toULongLong(nullptr, 16);
     return caught & (1ULL << (SIGTERM - 1));
 }
 
@@ -248,9 +235,7 @@ void TestProgramRun::terminationWritesSettings()
         QFile::remove(ini);
         QVERIFY(startAndCatchLoad(program, dir.path(), dic));
         sendSignal(program, SIGSTOP);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            readFile(QStringLiteral("/proc/%1/stat").arg(program.processId())).contains(") T "),
-            Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(isStopped(program.processId()), Patience);
         if (!duringLoad || holdsOpen(program, dic))
             break;
         program.kill();

@@ -4,11 +4,9 @@
 // still ends the run within a second, through the exit step.
 
 #include "FileBytes.h"
+#include "ProcessFiles.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,26 +20,11 @@ constexpr int Patience = 60000;
 // The reader's chunk.
 constexpr qint64 Chunk = 64 * 1024;
 
-// The descriptor through which the process holds the file at path, or an empty text.
-QString descriptorOf(qint64 pid, const QString& path)
-{
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    const QString target = QFileInfo(path).canonicalFilePath();
-    for (const QString& name :
-         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (QFile::symLinkTarget(fds.filePath(name)) == target)
-            return name;
-    return {};
-}
-
 // How far the process has read through its descriptor fd, or -1.
 qint64 readPosition(qint64 pid, const QString& fd)
 {
-    const QByteArray info = readFile(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
-    for (const QByteArray& line : info.split('\n'))
-        if (line.startsWith("pos:"))
-            return line.mid(4).trimmed().toLongLong();
-    return -1;
+    const QByteArray position = procField(pid, QStringLiteral("fdinfo/") + fd, "pos");
+    return position.isEmpty() ? -1 : position.toLongLong();
 }
 
 } // namespace
@@ -123,8 +106,7 @@ void TestSlowMedium::terminationEndsTheRun()
         if (fd.isEmpty())
             continue;
         ::kill(static_cast<pid_t>(pid), SIGSTOP);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            readFile(QStringLiteral("/proc/%1/stat").arg(pid)).contains(") T "), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(isStopped(pid), Patience);
         // Room left for the chunk or two the load may read before the first check below.
         if (descriptorOf(pid, dic) != fd || readPosition(pid, fd) + 2 * Chunk >= before)
             fd.clear();
