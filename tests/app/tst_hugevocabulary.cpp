@@ -17,11 +17,6 @@ namespace {
 constexpr int Patience = 60000;
 constexpr qint64 GiB = 1024LL * 1024 * 1024;
 
-bool holdsOpen(const QProcess& program, const QString& path)
-{
-    return !descriptorOf(program.processId(), path).isEmpty();
-}
-
 // The process's peak resident memory in KiB, from /proc.
 qint64 peakKiB(const QProcess& program)
 {
@@ -73,7 +68,7 @@ void TestHugeVocabulary::reachesTheGame()
     program.start();
     QVERIFY(program.waitForStarted(Patience));
     // The settings file is made before the load, and the vocabulary is closed when it ends.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ini) && !holdsOpen(program, dic), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ini) && !holdsOpen(program.processId(), dic), Patience);
     const qint64 elapsed = timer.elapsed();
     QCOMPARE(program.state(), QProcess::Running);
     const qint64 peak = peakKiB(program);

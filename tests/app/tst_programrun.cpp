@@ -44,12 +44,6 @@ void terminate(const QProcess& program)
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
 }
 
-// Whether the process holds a descriptor of the file at path.
-bool holdsOpen(const QProcess& program, const QString& path)
-{
-    return !descriptorOf(program.processId(), path).isEmpty();
-}
-
 // The bytes the process has read through read() and its kin, from any file.
 qint64 bytesRead(const QProcess& program)
 {
@@ -69,7 +63,7 @@ LoadWatch watchLoad(const QProcess& program, const QString& path)
     const qint64 size = QFileInfo(path).size();
     QDeadlineTimer deadline(Patience);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        if (holdsOpen(program, path))
+        if (holdsOpen(program.processId(), path))
             return LoadWatch::Caught;
         if (bytesRead(program) >= size)
             return LoadWatch::Missed;
@@ -236,7 +230,7 @@ void TestProgramRun::terminationWritesSettings()
         QVERIFY(startAndCatchLoad(program, dir.path(), dic));
         sendSignal(program, SIGSTOP);
         QTRY_VERIFY_WITH_TIMEOUT(isStopped(program.processId()), Patience);
-        if (!duringLoad || holdsOpen(program, dic))
+        if (!duringLoad || holdsOpen(program.processId(), dic))
             break;
         program.kill();
         program.waitForFinished(Patience);
@@ -258,7 +252,7 @@ void TestProgramRun::terminationWritesSettings()
         sendSignal(program, SIGCONT);
         // Once the file is closed start-up runs to the first word without letting events
         // run, so the signal meets the game in play.
-        QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(program, dic), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(program.processId(), dic), Patience);
         QCOMPARE(program.state(), QProcess::Running);
         QCOMPARE(readFile(ini), QByteArray("merkki"));
         terminate(program);

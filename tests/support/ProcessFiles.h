@@ -26,6 +26,12 @@ inline QString descriptorOf(qint64 pid, const QString& path)
     return {};
 }
 
+// Whether process pid holds a descriptor of the file at path.
+inline bool holdsOpen(qint64 pid, const QString& path)
+{
+    return !descriptorOf(pid, path).isEmpty();
+}
+
 // The text after "key:" on its line of process pid's /proc file named file ("status", "io",
 // "fdinfo/3"), without the blanks around it; empty when the file has no such line.
 inline QByteArray procField(qint64 pid, const QString& file, const QByteArray& key)
